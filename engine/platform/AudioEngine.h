@@ -1,0 +1,128 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace vesu {
+
+// Music, effects and a narration voice on SDL2_mixer.
+//
+// - Background music: one track at a time, looping or once; playing another
+//   replaces it. Stopping may keep the decoded track for the next play.
+// - Effects: many at once, each play returns a handle; files stay loaded until
+//   unloaded.
+// - Voice: one narration on a channel of its own, untouched by the effects'
+//   stop-all. When a narration reaches its end (not when it is stopped or
+//   replaced) an end notice is queued on the audio thread and delivered by
+//   dispatchNotices(), which the director calls once per frame.
+//
+// Volumes are 0.0 to 1.0. The exact float set is what get returns (values
+// outside the range are clamped); it is only quantised to the mixer's 0-128
+// steps when applied, so a fade that lowers it a little per frame keeps its
+// pace. "Playing" means audible: paused sound is not playing.
+//
+// Paths are asset names or full paths, resolved through FileUtils. A file that
+// is missing plays nothing and is logged once per path.
+//
+// The device opens at the first call that needs it. With no audio device the
+// engine falls back to SDL's dummy driver, which plays silently in real
+// time. Only one engine can hold the device at a time: the first to open it.
+// Everything here is for the engine thread.
+class AudioEngine {
+public:
+    AudioEngine() = default;
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    static AudioEngine& getInstance();
+
+    // Opens the device if needed. False, logged once, when it cannot (then
+    // every operation is a no-op) or after shutdown().
+    bool init();
+    // Stops everything, frees all sounds and closes the device. Afterwards
+    // every operation is a no-op and no notice is delivered.
+    void shutdown();
+
+    void playBackgroundMusic(const std::string& path, bool loop);
+    void stopBackgroundMusic(bool releaseData);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    // True while a decoded track is kept (after play, or a stop that kept it).
+    bool hasBackgroundMusicData() const { return music_ != nullptr; }
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void setBackgroundMusicVolume(float volume);
+
+    // Returns a handle (above 0), or 0 when nothing plays (missing file, no
+    // free channel, no device).
+    int playEffect(const std::string& path, bool loop);
+    void stopEffect(int handle);
+    void stopAllEffects();
+    bool isEffectPlaying(int handle) const;
+    int getPlayingEffectCount() const;
+    void preloadEffect(const std::string& path);
+    // Stops the file's effects and frees it; a later play loads it again.
+    void unloadEffect(const std::string& path);
+    bool isEffectLoaded(const std::string& path) const { return effects_.count(path) != 0; }
+    float getEffectsVolume() const { return effectsVolume_; }
+    void setEffectsVolume(float volume);
+
+    void playVoice(const std::string& path);
+    void stopVoice();
+    void pauseVoice();
+    void resumeVoice();
+    bool isVoicePlaying() const;
+    float getVoiceVolume() const { return voiceVolume_; }
+    void setVoiceVolume(float volume);
+    // Called from dispatchNotices() once for each narration that ended.
+    void setVoiceEndHandler(std::function<void()> handler) { voiceEndHandler_ = std::move(handler); }
+
+    // Engine thread: delivers the voice end notices queued so far.
+    void dispatchNotices();
+
+    // The mixer step a volume is applied as (0-128).
+    static int toMixerLevel(float volume);
+
+private:
+    enum class State { Closed, Ready, Failed, ShutDown };
+
+    static void onChannelFinished(int channel);
+    bool openDevice();
+    bool readSound(const std::string& path, std::string& bytes);
+    Mix_Chunk* loadChunk(const std::string& path);
+    void freeMusic();
+    static bool clampVolume(float volume, float& out, const char* what);
+
+    State state_ = State::Closed;
+    Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    std::string musicBytes_;  // NOTE: SDL_mixer streams from these bytes while the track lives
+    float musicVolume_ = 1.0f;
+
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::vector<int> channelHandles_;  // handle of the effect last started on each channel
+    int nextHandle_ = 1;
+    float effectsVolume_ = 1.0f;
+
+    Mix_Chunk* voice_ = nullptr;
+    float voiceVolume_ = 1.0f;
+    std::atomic<uint64_t> voiceSerial_{0};
+    uint64_t stoppedVoiceSerial_ = 0;
+    std::function<void()> voiceEndHandler_;
+    std::mutex noticeMutex_;
+    std::vector<uint64_t> endedVoices_;  // filled on the audio thread
+
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace vesu

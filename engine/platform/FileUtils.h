@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vesu {
+
+// Where the app finds its packaged assets and where it may write its data.
+//
+// Two hosts lay files out differently:
+//  - Jni: assets are packaged as on a phone, so the full path of an asset
+//    name is "assets/" + name; on this machine the search roots stand in for
+//    the package's asset folder when a file's bytes or existence are asked for.
+//    The writable folder defaults to the app's Android data folder.
+//  - Desktop: the full path of an asset name is an absolute path under the
+//    first search root that holds it. The writable folder defaults to a
+//    per-user XDG data folder ($XDG_DATA_HOME/vesutarvok, else
+//    ~/.local/share/vesutarvok).
+// Folder paths are kept without a trailing slash; callers append names that
+// start with "/". Configure from the engine thread before other threads read.
+class FileUtils {
+public:
+    enum class Host { Desktop, Jni };
+    static constexpr const char* kAndroidDataPath = "/data/data/com.kavro.vesutarvok";
+    static constexpr const char* kPackagedPrefix = "assets/";
+
+    explicit FileUtils(Host host = Host::Desktop);
+
+    // The process-wide instance (Desktop until the JNI entry switches it).
+    static FileUtils& getInstance();
+
+    void setHost(Host host);
+    Host getHost() const { return host_; }
+
+    // Folders searched in order for asset names. Empty folders are ignored.
+    void setSearchRoots(const std::vector<std::string>& roots);
+    void addSearchRoot(const std::string& root);
+    const std::vector<std::string>& getSearchRoots() const { return roots_; }
+
+    // Full path of an asset name: "" for "", an absolute name unchanged,
+    // "assets/" + name on the Jni host; on the desktop the first root holding
+    // the file, else the name under the first root (the name itself with no
+    // roots), so a missing asset still yields a path that fails to open.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    // True when a regular file is at the path; a full path of the Jni host
+    // ("assets/...") is looked up in the search roots. False for "".
+    bool isFileExist(const std::string& path) const;
+
+    // Reads the whole file at a full path (as above) into out. False, with a
+    // log line, when it cannot be read; out is then empty.
+    bool getContents(const std::string& path, std::string& out) const;
+    // Reads the file at a plain disk path, as above.
+    static bool readFile(const std::string& diskPath, std::string& out);
+
+    // The app's writable data folder (see the class comment). Setting ""
+    // restores the host's default.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& folder);
+
+    // mkdir -p. True when the folder exists afterwards; logs why not.
+    static bool createDirectories(const std::string& folder);
+
+    // Replaces the file at path so that a crash at any instant leaves either
+    // the old or the new content: write "<path>.tmp", fsync, rename over
+    // path, fsync the folder. False, logged, when any step fails (the old
+    // file is then untouched).
+    static bool writeFileAtomically(const std::string& path, const std::string& data);
+
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+private:
+    std::string diskPathOf(const std::string& path) const;
+    static std::string defaultDesktopDataPath();
+
+    Host host_;
+    std::vector<std::string> roots_;
+    std::string writablePath_;
+};
+
+}  // namespace vesu
