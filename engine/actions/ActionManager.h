@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace vesu {
+
+class Action;
+class Node;
+
+// Runs the actions of every target, once per frame. Keeps one reference to
+// each action while it runs; the target is not retained, but a target that is
+// destroyed (even from inside one of its own actions) takes its actions with
+// it safely. Engine thread only.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts the action on the target. An action already running elsewhere or
+    // a null argument is refused with a log line.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
+    [[nodiscard]] unsigned getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    // Steps every action of every unpaused target by dt.
+    void update(float dt);
+
+private:
+    struct Entry;
+    Entry* find(const Node* target) const;
+    Entry& findOrAdd(Node* target);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    bool updating_ = false;
+};
+
+}  // namespace vesu

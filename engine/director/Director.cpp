@@ -1,0 +1,183 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/InputDispatcher.h"
+#include "engine/director/Scheduler.h"
+#include "engine/director/Surface.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace vesu {
+
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+bool Director::hasInstance() { return gDirector != nullptr; }
+
+void Director::destroyInstance() {
+    if (!gDirector) return;
+    gDirector->purge();
+    AutoreleasePool::current().drain();
+    delete gDirector;
+    gDirector = nullptr;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      input_(std::make_unique<InputDispatcher>()) {}
+
+Director::~Director() = default;
+
+Size Director::getWinSize() const {
+    if (!surface_) return {};
+    return surface_->hasDesignResolution() ? surface_->getDesignResolutionSize() : surface_->getFrameSize();
+}
+
+Size Director::getWinSizeInPixels() const { return surface_ ? surface_->getFrameSize() : Size(); }
+
+Size Director::getVisibleSize() const { return surface_ ? surface_->getVisibleSize() : Size(); }
+
+Point Director::getVisibleOrigin() const { return surface_ ? surface_->getVisibleOrigin() : Point(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        Log::error("DIRECTOR: runWithScene needs a scene");
+        return;
+    }
+    if (runningScene_ || nextScene_) {
+        Log::error("DIRECTOR: runWithScene with a scene already running; replacing it instead");
+    }
+    replaceScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        Log::error("DIRECTOR: replaceScene needs a scene");
+        return;
+    }
+    if (ended_ || endPending_) return;
+    assignRetained(nextScene_, scene);
+}
+
+void Director::setNextScene() {
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;  // our reference moves to runningScene_
+    bool nextIsTransition = next->isTransition();
+    bool runningIsTransition = runningScene_ && runningScene_->isTransition();
+    // A transition exits the old scene itself when it ends.
+    if (runningScene_ && !nextIsTransition) {
+        if (runningScene_->isRunning()) {
+            if (!runningIsTransition) runningScene_->onExitTransitionDidStart();
+            runningScene_->onExit();
+        }
+        runningScene_->cleanup();
+    }
+    Scene* old = runningScene_;
+    runningScene_ = next;
+    input_->reset();
+    if (!next->isRunning()) {
+        next->onEnter();
+        if (!nextIsTransition && !runningIsTransition) next->onEnterTransitionDidFinish();
+    }
+    // The old scene is released after the new one entered: a transition still
+    // holds it while it runs.
+    if (old) old->release();
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::startAnimation() {
+    if (!ended_) animating_ = true;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        Log::error("DIRECTOR: animation interval %f refused", seconds);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::addFrameHook(const std::string& name, std::function<void()> hook) {
+    removeFrameHook(name);
+    frameHooks_.emplace_back(name, std::move(hook));
+}
+
+void Director::removeFrameHook(const std::string& name) {
+    frameHooks_.erase(std::remove_if(frameHooks_.begin(), frameHooks_.end(),
+                                     [&](const auto& h) { return h.first == name; }),
+                      frameHooks_.end());
+}
+
+void Director::setFrameCapture(std::function<void(Renderer&)> capture) { frameCapture_ = std::move(capture); }
+
+void Director::mainLoop(float dt) {
+    if (endPending_) {
+        purge();
+        return;
+    }
+    if (ended_ || !animating_) return;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    auto hooks = frameHooks_;
+    for (auto& hook : hooks) hook.second();
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+        secondsRunning_ += dt;
+    }
+    if (nextScene_) setNextScene();
+    drawScene();
+    ++totalFrames_;
+    AutoreleasePool::current().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !renderer_->isValid() || !runningScene_ || !surface_) return;
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    DrawState root;
+    root.toTarget = surface_->designToPixels();
+    runningScene_->visit(*renderer_, root);
+    if (frameCapture_) {
+        auto capture = std::move(frameCapture_);
+        frameCapture_ = nullptr;
+        capture(*renderer_);
+    }
+    renderer_->endFrame();
+}
+
+void Director::purge() {
+    endPending_ = false;
+    ended_ = true;
+    animating_ = false;
+    input_->reset();
+    releaseAndClear(nextScene_);
+    if (runningScene_) {
+        if (runningScene_->isRunning()) {
+            runningScene_->onExitTransitionDidStart();
+            runningScene_->onExit();
+        }
+        runningScene_->cleanup();
+        releaseAndClear(runningScene_);
+    }
+    scheduler_->unscheduleAll();
+    actionManager_->removeAllActions();
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace vesu
