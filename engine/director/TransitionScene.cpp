@@ -30,6 +30,8 @@ bool TransitionScene::init(float duration, Scene* inScene) {
     }
     duration_ = duration;
     assignRetained(inScene_, inScene);
+    // The scene being left is the one running when the transition is made.
+    assignRetained(outScene_, Director::getInstance()->getRunningScene());
     return true;
 }
 
@@ -39,8 +41,6 @@ float TransitionScene::getProgress() const {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    assignRetained(outScene_, Director::getInstance()->getRunningScene());
-    if (outScene_ == this) releaseAndClear(outScene_);
     if (outScene_) outScene_->onExitTransitionDidStart();
     inScene_->onEnter();
     schedule("transition", [this](float dt) { step(dt); });
