@@ -60,6 +60,8 @@ public:
     bool isBackgroundMusicPlaying() const;
     // True while a decoded track is kept (after play, or a stop that kept it).
     bool hasBackgroundMusicData() const { return music_ != nullptr; }
+    // The track last played and still kept; "" after a releasing stop.
+    const std::string& getBackgroundMusicPath() const { return musicPath_; }
     float getBackgroundMusicVolume() const { return musicVolume_; }
     void setBackgroundMusicVolume(float volume);
 

@@ -1,0 +1,252 @@
+#include "engine/platform/AudioEngine.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/platform/FileUtils.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/LogCapture.h"
+
+namespace vesu {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The sounds: blip 0.2 s, word 0.3 s, tone_a and tone_b 8 s (generated at build).
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FileUtils::getInstance().setSearchRoots({VESU_TEST_SOUNDS, scratch.path()});
+        ASSERT_TRUE(audio.init());
+    }
+    void TearDown() override { FileUtils::getInstance().setSearchRoots({}); }
+
+    // Polls a condition for up to two seconds (the dummy driver plays in real time).
+    template <typename Condition>
+    static bool eventually(Condition condition) {
+        for (int i = 0; i < 400; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return condition();
+    }
+
+    testkit::TempFolder scratch;
+    AudioEngine audio;
+};
+
+TEST_F(AudioEngineTest, MusicReplacesMusic) {
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "tone_a.mp3");
+    audio.playBackgroundMusic("tone_b.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "tone_b.mp3");
+}
+
+TEST_F(AudioEngineTest, OneShotMusicEndsAndLoopingMusicGoesOn) {
+    audio.playBackgroundMusic("blip.mp3", false);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(eventually([&] { return !audio.isBackgroundMusicPlaying(); }));
+
+    audio.playBackgroundMusic("blip.mp3", true);
+    std::this_thread::sleep_for(500ms);  // more than twice its length
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, StopKeepsOrReleasesTheTrack) {
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    audio.stopBackgroundMusic(false);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.hasBackgroundMusicData());
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic(true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.hasBackgroundMusicData());
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "");
+}
+
+TEST_F(AudioEngineTest, PauseAndResumeMusic) {
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, MusicVolumeKeepsTheExactFloat) {
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    for (float v : {0.37f, 1.0f / 3.0f, 0.001f, 0.99999f, 0.0f, 1.0f}) {
+        audio.setBackgroundMusicVolume(v);
+        EXPECT_EQ(audio.getBackgroundMusicVolume(), v);
+        EXPECT_EQ(Mix_VolumeMusic(-1), AudioEngine::toMixerLevel(v)) << v;
+    }
+    EXPECT_EQ(AudioEngine::toMixerLevel(0.37f), 47);
+    audio.setBackgroundMusicVolume(1.5f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
+    audio.setBackgroundMusicVolume(-0.25f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+    audio.setBackgroundMusicVolume(NAN);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+}
+
+TEST_F(AudioEngineTest, FadeOfDtOverOnePointFiveTakesOnePointFiveSeconds) {
+    // The sound manager's fade: read the volume, lower it by dt / 1.5, until it reads 0.
+    const float dt = 1.0f / 60.0f;
+    audio.setBackgroundMusicVolume(1.0f);
+    int frames = 0;
+    for (float v = audio.getBackgroundMusicVolume(); v > 0.0f && frames < 1000; v = audio.getBackgroundMusicVolume()) {
+        audio.setBackgroundMusicVolume(v - dt / 1.5f);
+        ++frames;
+    }
+    EXPECT_GE(frames, 90);  // 90 frames at 60 per second
+    EXPECT_LE(frames, 91);  // plus one for float rounding
+}
+
+TEST_F(AudioEngineTest, EffectsLoopAndStopAllLeavesTheVoice) {
+    audio.playVoice("tone_a.mp3");
+    int looping = audio.playEffect("blip.mp3", true);
+    int once = audio.playEffect("word.mp3", false);
+    EXPECT_GT(looping, 0);
+    EXPECT_GT(once, 0);
+    EXPECT_NE(looping, once);
+    EXPECT_EQ(audio.getPlayingEffectCount(), 2);
+    EXPECT_TRUE(eventually([&] { return !audio.isEffectPlaying(once); }));
+    EXPECT_TRUE(audio.isEffectPlaying(looping));  // well past its 0.2 s
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.getPlayingEffectCount(), 0);
+    EXPECT_FALSE(audio.isEffectPlaying(looping));
+    EXPECT_TRUE(audio.isVoicePlaying());
+}
+
+TEST_F(AudioEngineTest, StopOneEffectByItsHandle) {
+    int first = audio.playEffect("tone_a.mp3", false);
+    int second = audio.playEffect("tone_a.mp3", false);
+    audio.stopEffect(first);
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+    EXPECT_TRUE(audio.isEffectPlaying(second));
+    audio.stopEffect(0);
+    audio.stopEffect(12345);
+    EXPECT_TRUE(audio.isEffectPlaying(second));
+}
+
+TEST_F(AudioEngineTest, PreloadAndUnloadEffects) {
+    audio.preloadEffect("blip.mp3");
+    EXPECT_TRUE(audio.isEffectLoaded("blip.mp3"));
+    int handle = audio.playEffect("blip.mp3", true);
+    audio.unloadEffect("blip.mp3");
+    EXPECT_FALSE(audio.isEffectLoaded("blip.mp3"));
+    EXPECT_FALSE(audio.isEffectPlaying(handle));
+    EXPECT_GT(audio.playEffect("blip.mp3", false), 0);  // loads again
+}
+
+TEST_F(AudioEngineTest, EffectsVolumeIsKeptAndApplied) {
+    audio.setEffectsVolume(0.5f);
+    int handle = audio.playEffect("tone_a.mp3", false);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(audio.getEffectsVolume(), 0.5f);
+    audio.setVoiceVolume(0.25f);
+    EXPECT_EQ(audio.getVoiceVolume(), 0.25f);
+    EXPECT_EQ(Mix_Volume(0, -1), AudioEngine::toMixerLevel(0.25f));
+    EXPECT_EQ(Mix_Volume(1, -1), AudioEngine::toMixerLevel(0.5f));
+}
+
+TEST_F(AudioEngineTest, VoiceEndIsNoticedOnlyInDispatch) {
+    int ends = 0;
+    std::thread::id endThread;
+    audio.setVoiceEndHandler([&] {
+        ++ends;
+        endThread = std::this_thread::get_id();
+    });
+    audio.playVoice("word.mp3");
+    EXPECT_TRUE(audio.isVoicePlaying());
+    EXPECT_TRUE(eventually([&] { return !audio.isVoicePlaying(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ends, 0);
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(endThread, std::this_thread::get_id());
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(AudioEngineTest, StoppedOrReplacedVoiceSendsNoNotice) {
+    int ends = 0;
+    audio.setVoiceEndHandler([&] { ++ends; });
+    audio.playVoice("tone_a.mp3");
+    audio.stopVoice();
+    EXPECT_FALSE(audio.isVoicePlaying());
+    audio.playVoice("tone_b.mp3");
+    audio.playVoice("word.mp3");  // replaces tone_b
+    EXPECT_TRUE(eventually([&] { return !audio.isVoicePlaying(); }));
+    std::this_thread::sleep_for(20ms);
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 1);  // word.mp3 only
+}
+
+TEST_F(AudioEngineTest, PauseAndResumeVoice) {
+    audio.playVoice("tone_a.mp3");
+    audio.pauseVoice();
+    EXPECT_FALSE(audio.isVoicePlaying());
+    audio.resumeVoice();
+    EXPECT_TRUE(audio.isVoicePlaying());
+}
+
+TEST_F(AudioEngineTest, MissingOrBrokenFilePlaysNothingAndLogsOnce) {
+    testkit::TempFolder::writeFile(scratch.file("broken.mp3"), "this is not a sound");
+    testkit::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(audio.playEffect("missing.mp3", false), 0);
+        audio.playBackgroundMusic("missing_music.mp3", true);
+        audio.playVoice("missing_voice.mp3");
+        EXPECT_EQ(audio.playEffect("broken.mp3", false), 0);
+        audio.playBackgroundMusic("", true);
+    }
+    EXPECT_EQ(log.count("AUDIO: cannot play \"missing.mp3\": file not found"), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot play \"missing_music.mp3\": file not found"), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot play \"missing_voice.mp3\": file not found"), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot decode \"broken.mp3\""), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot play \"\": file not found"), 1u);
+    EXPECT_EQ(log.lines().size(), 5u);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.isVoicePlaying());
+    EXPECT_EQ(audio.getPlayingEffectCount(), 0);
+}
+
+TEST_F(AudioEngineTest, ShutdownSilencesEverything) {
+    int ends = 0;
+    audio.setVoiceEndHandler([&] { ++ends; });
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    audio.playVoice("blip.mp3");
+    audio.shutdown();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.init());
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.playEffect("blip.mp3", false), 0);
+    std::this_thread::sleep_for(300ms);
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 0);
+    audio.shutdown();
+}
+
+TEST_F(AudioEngineTest, ASecondEngineCannotTakeTheDevice) {
+    testkit::LogCapture log;
+    AudioEngine second;
+    EXPECT_FALSE(second.init());
+    EXPECT_TRUE(log.contains("AUDIO: cannot open the device: another audio engine holds it"));
+    second.playBackgroundMusic("tone_a.mp3", true);
+    EXPECT_FALSE(second.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+}  // namespace
+}  // namespace vesu
