@@ -1,0 +1,159 @@
+// Every sound id of the book, 0 to 92, as the sound manager names it: the file
+// is in the built assets, is a whole MP3 stream that SDL_mixer opens, and lasts
+// as long as its kind of sound should.
+
+#include "Mp3Frames.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SoundKind {
+  const char* folder;
+  double minSeconds;
+  double maxSeconds;
+};
+
+// Music loops 20 to 60 s; effects and interface sounds short; narration a few
+// sentences read slowly.
+const SoundKind kMusic{"sounds/music", 20.0, 60.0};
+const SoundKind kEffect{"sounds/sfx", 0.05, 7.0};
+const SoundKind kInterface{"sounds/ui", 0.03, 1.5};
+const SoundKind kIndonesian{"sounds/voice/bahasa", 3.0, 40.0};
+const SoundKind kEnglish{"sounds/voice/english", 3.0, 40.0};
+
+const std::vector<std::string> kMusicNames = {"music_vesu_intro", "music_hutan", "music_kerajaan", "music_kontes",
+                                              "music_mistis"};
+const std::vector<std::string> kEffectNames = {
+    "sfx_applause",       "sfx_bird",           "sfx_cat",           "sfx_cring",          "sfx_crow",
+    "sfx_daun",           "sfx_fire",           "sfx_gelembung",     "sfx_hammer",         "sfx_hmm_lezat",
+    "sfx_hmm_yummy",      "sfx_hore",           "sfx_kak_tunggu",    "sfx_knife",          "sfx_tarvok",
+    "sfx_nenek_sihir",    "sfx_pangeran",       "sfx_prabu_sedih",   "sfx_ombrakan_kaget", "sfx_ombrakan_kesal",
+    "sfx_ombrakan_marah", "sfx_ombrakan_tawa",  "sfx_ombrasi_hai",   "sfx_ombrasi_kaget",  "sfx_ombrasi_tangis",
+    "sfx_ombrasi_tawa",   "sfx_ombrasi_teriak", "sfx_sembur",        "sfx_sis_wait",       "sfx_squishy",
+    "squirrel",           "sfx_sweep",          "sfx_tak_adil",      "sfx_tap",            "sfx_tip",
+    "sfx_top",            "sfx_unfair",         "sfx_water"};
+const std::vector<std::string> kInterfaceNames = {"ui_swipe", "ui_language", "ui_parent", "ui_back",
+                                                  "ui_next_prev", "ui_book", "ui_home", "ui_page"};
+const std::vector<std::string> kNarrationNames = {"pg_01",  "pg_02",  "pg_03",  "pg_04",  "pg_05",  "pg_06",
+                                                  "pg_07",  "pg_08a", "pg_08b", "pg_09a", "pg_09b", "pg_10a",
+                                                  "pg_10b", "pg_11",  "pg_12",  "pg_13",  "pg_14",  "pg_15",
+                                                  "pg_16a", "pg_16b", "pg_17"};
+
+struct SoundAsset {
+  int id;
+  std::string path;
+  const SoundKind* kind;
+};
+
+std::vector<SoundAsset> allSounds() {
+  std::vector<SoundAsset> sounds;
+  auto add = [&sounds](const std::vector<std::string>& names, const SoundKind& kind) {
+    for (const auto& name : names) {
+      sounds.push_back({int(sounds.size()), std::string(kind.folder) + "/" + name + ".mp3", &kind});
+    }
+  };
+  add(kMusicNames, kMusic);
+  add(kEffectNames, kEffect);
+  add(kInterfaceNames, kInterface);
+  add(kNarrationNames, kIndonesian);
+  add(kNarrationNames, kEnglish);
+  return sounds;
+}
+
+std::string assetPath(const std::string& relative) { return std::string(VESU_ASSETS_DIR) + "/" + relative; }
+
+class SoundAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audioOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0 &&
+                Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  }
+  static void TearDownTestSuite() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+  }
+  static bool audioOpen;
+};
+bool SoundAssets::audioOpen = false;
+
+TEST(SoundTable, CoversIds0To92WithTheSquirrelAndNarrationPaths) {
+  const auto sounds = allSounds();
+  ASSERT_EQ(sounds.size(), 93u);
+  EXPECT_EQ(sounds[35].path, "sounds/sfx/squirrel.mp3");
+  EXPECT_EQ(sounds[58].path, "sounds/voice/bahasa/pg_08a.mp3");
+  EXPECT_EQ(sounds[79].path, "sounds/voice/english/pg_08a.mp3");
+  EXPECT_EQ(sounds[92].path, "sounds/voice/english/pg_17.mp3");
+}
+
+TEST_F(SoundAssets, EveryIdIsAWholeMp3OfAPlausibleLength) {
+  for (const auto& sound : allSounds()) {
+    SCOPED_TRACE("sound " + std::to_string(sound.id) + " " + sound.path);
+    const auto frames = vesu::testkit::readMp3Frames(assetPath(sound.path));
+    ASSERT_TRUE(frames.valid) << frames.problem;
+    EXPECT_GE(frames.seconds, sound.kind->minSeconds);
+    EXPECT_LE(frames.seconds, sound.kind->maxSeconds);
+    EXPECT_EQ(frames.sampleRate, 44100);
+  }
+}
+
+TEST_F(SoundAssets, EveryIdOpensInTheMixerWithTheSameLength) {
+  ASSERT_TRUE(audioOpen) << Mix_GetError();
+  for (const auto& sound : allSounds()) {
+    SCOPED_TRACE("sound " + std::to_string(sound.id) + " " + sound.path);
+    Mix_Music* music = Mix_LoadMUS(assetPath(sound.path).c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
+    const double mixerSeconds = Mix_MusicDuration(music);
+    const double frameSeconds = vesu::testkit::readMp3Frames(assetPath(sound.path)).seconds;
+    // The encoder's delay and its info frame make up the difference.
+    EXPECT_NEAR(mixerSeconds, frameSeconds, 0.08);
+    Mix_FreeMusic(music);
+  }
+}
+
+TEST_F(SoundAssets, MusicIsStereoAndTheRestMono) {
+  for (const auto& sound : allSounds()) {
+    SCOPED_TRACE(sound.path);
+    const auto frames = vesu::testkit::readMp3Frames(assetPath(sound.path));
+    EXPECT_EQ(frames.channels, sound.kind == &kMusic ? 2 : 1);
+  }
+}
+
+TEST_F(SoundAssets, EachLanguageReadsEachPageAtItsOwnPace) {
+  // The two readings are different texts spoken by different voices: equal
+  // lengths for a page would mean one language's file stands in for the other.
+  for (const auto& name : kNarrationNames) {
+    SCOPED_TRACE(name);
+    const auto indonesian = vesu::testkit::readMp3Frames(assetPath("sounds/voice/bahasa/" + name + ".mp3"));
+    const auto english = vesu::testkit::readMp3Frames(assetPath("sounds/voice/english/" + name + ".mp3"));
+    ASSERT_TRUE(indonesian.valid && english.valid);
+    EXPECT_NE(indonesian.frames, english.frames);
+  }
+}
+
+TEST(Mp3Frames, RejectsAFileCutInTheMiddleOfAFrame) {
+  const std::string missing = assetPath("sounds/ui/no_such_sound.mp3");
+  EXPECT_FALSE(vesu::testkit::readMp3Frames(missing).valid);
+
+  const auto good = vesu::testkit::readMp3Frames(assetPath("sounds/sfx/sfx_tap.mp3"));
+  ASSERT_TRUE(good.valid);
+  std::ifstream in(assetPath("sounds/sfx/sfx_tap.mp3"), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string cut = ::testing::TempDir() + "cut.mp3";
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 100);
+  const auto truncated = vesu::testkit::readMp3Frames(cut);
+  EXPECT_FALSE(truncated.valid);
+  EXPECT_NE(truncated.problem.find("truncated"), std::string::npos) << truncated.problem;
+}
+
+}  // namespace
