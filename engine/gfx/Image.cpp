@@ -1,0 +1,203 @@
+#include "engine/gfx/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/gfx/ImageHeader.h"
+
+namespace vesu {
+
+namespace {
+
+void initCodecsOnce() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    return true;
+}
+
+std::string lowerExtension(const std::string& path) {
+    std::size_t dot = path.find_last_of('.');
+    std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+bool isOversize(int width, int height) { return width > Image::kMaxSide || height > Image::kMaxSide; }
+
+void logOversize(const std::string& name, int width, int height) {
+    Log::error("IMAGE: %s is %d x %d pixels, larger than %d on a side; refused", name.c_str(), width, height,
+               Image::kMaxSide);
+}
+
+Image imageFromSurface(SDL_Surface* decoded, const std::string& name) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        Log::error("IMAGE: cannot convert %s to RGBA: %s", name.c_str(), SDL_GetError());
+        return {};
+    }
+    std::vector<uint8_t> pixels(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+    const std::size_t rowBytes = std::size_t(rgba->w) * 4;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(pixels.data() + std::size_t(y) * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch), rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    Image image(rgba->w, rgba->h, std::move(pixels));
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+Image::Image(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+}
+
+Image::Image(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) {
+        if (width != 0 || height != 0 || !rgba.empty())
+            Log::error("IMAGE: %d x %d pixels do not match %zu bytes; empty image", width, height, rgba.size());
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+}
+
+Image Image::loadFromFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readWholeFile(path, bytes, why)) {
+        Log::error("IMAGE: cannot open %s: %s", path.c_str(), why.c_str());
+        return {};
+    }
+    return loadFromMemory(bytes.data(), bytes.size(), path);
+}
+
+Image Image::loadFromMemory(const void* data, std::size_t size, const std::string& name) {
+    if (!data || size == 0 || size > std::size_t(INT32_MAX)) {
+        Log::error("IMAGE: cannot decode %s: no data", name.c_str());
+        return {};
+    }
+    int headerWidth = 0, headerHeight = 0;
+    if (ImageHeader::readSize(static_cast<const uint8_t*>(data), size, headerWidth, headerHeight) &&
+        isOversize(headerWidth, headerHeight)) {
+        logOversize(name, headerWidth, headerHeight);
+        return {};
+    }
+    initCodecsOnce();
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
+    if (!decoded) {
+        Log::error("IMAGE: cannot decode %s: %s", name.c_str(), IMG_GetError());
+        return {};
+    }
+    // Formats without a header reader here are checked after decoding.
+    if (isOversize(decoded->w, decoded->h) || decoded->w == 0 || decoded->h == 0) {
+        if (isOversize(decoded->w, decoded->h))
+            logOversize(name, decoded->w, decoded->h);
+        else
+            Log::error("IMAGE: cannot decode %s: picture has no pixels", name.c_str());
+        SDL_FreeSurface(decoded);
+        return {};
+    }
+    Image image = imageFromSurface(decoded, name);
+    SDL_FreeSurface(decoded);
+    return image;
+}
+
+bool Image::saveToFile(const std::string& path, int jpegQuality) const {
+    if (isEmpty()) {
+        Log::error("IMAGE: not saving %s: the image is empty", path.c_str());
+        return false;
+    }
+    const std::string ext = lowerExtension(path);
+    const bool png = ext == "png";
+    const bool jpeg = ext == "jpg" || ext == "jpeg";
+    if (!png && !jpeg) {
+        Log::error("IMAGE: not saving %s: only .png, .jpg and .jpeg are written", path.c_str());
+        return false;
+    }
+    initCodecsOnce();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                              32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::error("IMAGE: cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    int result = png ? IMG_SavePNG(surface, path.c_str())
+                     : IMG_SaveJPG(surface, path.c_str(), std::clamp(jpegQuality, 1, 100));
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        Log::error("IMAGE: cannot save %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = pixels_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = pixels_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4;
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+void Image::fill(Color4B color) {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = color.r;
+        pixels_[i + 1] = color.g;
+        pixels_[i + 2] = color.b;
+        pixels_[i + 3] = color.a;
+    }
+}
+
+void Image::flipVertically() {
+    const std::size_t rowBytes = std::size_t(width_) * 4;
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = pixels_.data() + std::size_t(top) * rowBytes;
+        uint8_t* b = pixels_.data() + std::size_t(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+}
+
+}  // namespace vesu

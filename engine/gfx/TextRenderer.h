@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/PixelRect.h"
+
+namespace vesu {
+
+class Font;
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string fontPath;  // a .ttf/.otf file; missing or bad: the fallback font
+    float pointSize = 24;  // rounded to whole points
+    Color4B color{255, 255, 255, 255};
+    int wrapWidth = 0;     // pixels; 0 = no wrapping, lines break only at '\n'
+    TextAlign align = TextAlign::Left;
+};
+
+// Lays out and rasterises UTF-8 text with SDL2_ttf into an Image (straight
+// alpha: every pixel has the style's colour, coverage in alpha). Measuring
+// gives exactly the size render() produces, and needs no renderer or display.
+//
+// Layout: lines break at '\n' and, with a wrap width, greedily at spaces (a
+// word wider than the wrap width is cut between characters). The block is
+// wrapWidth wide when wrapping, else as wide as its widest line; each line is
+// aligned within it. Height = (lines - 1) * line skip + line height. Empty text
+// measures 0 x 0. Fonts are opened once per (file, size) and kept.
+// Engine thread only.
+class TextRenderer {
+public:
+    static constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // The process-wide instance; tests may build their own.
+    static TextRenderer& getInstance();
+
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // 0 x 0 if no font (not even the fallback) can be opened (logged).
+    [[nodiscard]] PixelSize measure(const std::string& utf8, const TextStyle& style);
+    // Empty image for empty text or no usable font.
+    [[nodiscard]] Image render(const std::string& utf8, const TextStyle& style);
+    // The lines the layout makes of `utf8`.
+    [[nodiscard]] std::vector<std::string> breakLines(const std::string& utf8, const TextStyle& style);
+
+private:
+    // The font for the style, falling back to DejaVu Sans with one log line
+    // per missing file. Null (logged) if the fallback fails too.
+    Font* fontFor(const TextStyle& style);
+    static std::vector<std::string> wrapParagraph(const Font& font, const std::string& paragraph, int wrapWidth);
+    static PixelSize blockSize(const Font& font, const std::vector<std::string>& lines, const TextStyle& style);
+
+    std::map<std::string, std::unique_ptr<Font>> fonts_;
+    std::set<std::string> missingFiles_;
+    bool started_ = false;
+};
+
+}  // namespace vesu

@@ -1,0 +1,176 @@
+#include "engine/gfx/Texture.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <new>
+
+#include "engine/base/Log.h"
+#include "engine/gfx/Renderer.h"
+
+namespace vesu {
+
+namespace {
+
+template <typename Init>
+Texture* createAutoreleased(Init init) {
+    Texture* texture = new (std::nothrow) Texture();
+    if (!texture) return nullptr;
+    if (!init(*texture)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+}  // namespace
+
+Texture* Texture::createFromFile(const std::string& path) {
+    return createAutoreleased([&](Texture& t) { return t.initWithFile(path); });
+}
+
+Texture* Texture::createWithImage(Image image) {
+    return createAutoreleased([&](Texture& t) { return t.initWithImage(std::move(image)); });
+}
+
+Texture* Texture::createRenderTarget(float width, float height) {
+    return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height); });
+}
+
+bool Texture::initWithFile(const std::string& path) {
+    Image image = Image::loadFromFile(path);
+    if (image.isEmpty()) return false;  // Image has logged the file
+    kind_ = Kind::File;
+    path_ = path;
+    size_ = {image.getWidth(), image.getHeight()};
+    pixels_ = std::move(image);
+    return true;
+}
+
+bool Texture::initWithImage(Image image) {
+    if (image.isEmpty()) {
+        Log::error("TEXTURE: cannot make a texture from an empty image");
+        return false;
+    }
+    kind_ = Kind::Pixels;
+    size_ = {image.getWidth(), image.getHeight()};
+    pixels_ = std::move(image);
+    return true;
+}
+
+bool Texture::initRenderTarget(float width, float height) {
+    // Whole pixels: fractions are dropped. NaN fails both comparisons below.
+    const float w = std::trunc(width), h = std::trunc(height);
+    if (!(w >= 1.0f && h >= 1.0f) || w > float(Image::kMaxSide) || h > float(Image::kMaxSide)) {
+        Log::error("TEXTURE: render target of %g x %g pixels refused (each side must be 1 to %d)", double(width),
+                   double(height), Image::kMaxSide);
+        return false;
+    }
+    kind_ = Kind::Target;
+    renderTarget_ = true;
+    size_ = {int(w), int(h)};
+    return true;
+}
+
+Texture::~Texture() { forgetDevice(); }
+
+void Texture::setSmooth(bool smooth) {
+    smooth_ = smooth;
+    if (device_) SDL_SetTextureScaleMode(device_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+bool Texture::setImage(Image image) {
+    if (kind_ != Kind::Pixels || image.isEmpty()) {
+        Log::error("TEXTURE: setImage needs an image texture and a non-empty image");
+        return false;
+    }
+    const bool sameSize = image.getWidth() == size_.width && image.getHeight() == size_.height;
+    size_ = {image.getWidth(), image.getHeight()};
+    pixels_ = std::move(image);
+    broken_ = false;
+    if (device_ && sameSize)
+        uploadPixels(pixels_);
+    else
+        forgetDevice();
+    return true;
+}
+
+void Texture::releaseDeviceTexture() { forgetDevice(); }
+
+bool Texture::reload() {
+    forgetDevice();
+    if (kind_ != Kind::File) return true;
+    Image image = Image::loadFromFile(path_);
+    if (image.isEmpty()) {
+        broken_ = true;
+        pixels_ = Image();
+        return false;
+    }
+    broken_ = false;
+    size_ = {image.getWidth(), image.getHeight()};
+    pixels_ = std::move(image);
+    return true;
+}
+
+SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
+    if (device_ && deviceRenderer_ == renderer.getSerial() && deviceGeneration_ == renderer.getGeneration())
+        return device_;
+    forgetDevice();
+    if (broken_ || !renderer.isValid()) return nullptr;
+    if (!createDevice(renderer)) broken_ = true;
+    return device_;
+}
+
+bool Texture::createDevice(Renderer& renderer) const {
+    SDL_Renderer* sdl = renderer.getSDLRenderer();
+    const int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+    device_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, size_.width, size_.height);
+    if (!device_) {
+        Log::error("TEXTURE: cannot create a %d x %d device texture%s%s: %s", size_.width, size_.height,
+                   path_.empty() ? "" : " for ", path_.c_str(), SDL_GetError());
+        return false;
+    }
+    deviceRenderer_ = renderer.getSerial();
+    deviceGeneration_ = renderer.getGeneration();
+    SDL_SetTextureScaleMode(device_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
+    if (renderTarget_) return renderer.clearTexture(device_);
+
+    if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
+    if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
+        if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
+        forgetDevice();
+        return false;
+    }
+    if (!uploadPixels(pixels_)) {
+        forgetDevice();
+        return false;
+    }
+    if (kind_ == Kind::File) pixels_ = Image();  // the file is the backing copy
+    return true;
+}
+
+bool Texture::uploadPixels(const Image& image) const {
+    // Converted to the device format once here, so drawing never converts.
+    std::vector<uint8_t> converted(image.getByteCount());
+    const int pitch = image.getWidth() * 4;
+    if (SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getPixels(), pitch,
+                          SDL_PIXELFORMAT_ARGB8888, converted.data(), pitch) != 0 ||
+        SDL_UpdateTexture(device_, nullptr, converted.data(), pitch) != 0) {
+        Log::error("TEXTURE: cannot upload pixels%s%s: %s", path_.empty() ? "" : " of ", path_.c_str(),
+                   SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Texture::forgetDevice() const {
+    // A renderer frees its textures when destroyed; only destroy ours while it lives.
+    if (device_ && Renderer::isLive(deviceRenderer_)) SDL_DestroyTexture(device_);
+    device_ = nullptr;
+    deviceRenderer_ = 0;
+    deviceGeneration_ = 0;
+}
+
+}  // namespace vesu

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/PixelRect.h"
+
+struct SDL_Texture;
+
+namespace vesu {
+
+class Renderer;
+
+// A reference-counted picture that can be drawn. Three kinds:
+//  - from a file: decoded at creation (so its size is known with no renderer),
+//    re-decoded from the file whenever the device copy must be rebuilt;
+//  - from an Image: keeps the pixels for rebuilding;
+//  - a render target: created empty (transparent) with a whole-pixel size; its
+//    content lives only in the device copy and is lost when that is dropped.
+// The device (SDL) texture is made lazily by the first renderer that draws it
+// or pushes it as a target, and can be dropped and remade (lost context).
+// Engine thread only.
+class Texture : public Ref {
+public:
+    // Each returns an autoreleased texture, or null (logged) on failure:
+    // a missing, corrupt or oversize file; an empty image; a target side that is
+    // below 1 pixel once fractions are dropped, or above Image::kMaxSide.
+    [[nodiscard]] static Texture* createFromFile(const std::string& path);
+    [[nodiscard]] static Texture* createWithImage(Image image);
+    [[nodiscard]] static Texture* createRenderTarget(float width, float height);
+
+    // The same, for callers that want the reference themselves (the texture
+    // cache): construct with `new Texture`, call one of these, release on false.
+    bool initWithFile(const std::string& path);
+    bool initWithImage(Image image);
+    bool initRenderTarget(float width, float height);
+
+    Texture() = default;
+    ~Texture() override;
+
+    [[nodiscard]] int getPixelWidth() const { return size_.width; }
+    [[nodiscard]] int getPixelHeight() const { return size_.height; }
+    [[nodiscard]] PixelSize getPixelSize() const { return size_; }
+    [[nodiscard]] Size getContentSize() const { return Size(float(size_.width), float(size_.height)); }
+    // The file it was decoded from; empty for image and target textures.
+    [[nodiscard]] const std::string& getPath() const { return path_; }
+    [[nodiscard]] bool isRenderTarget() const { return renderTarget_; }
+
+    // Smooth (linear) or pixelated (nearest) sampling when scaled. Smooth by
+    // default. The software back-end samples triangles nearest either way.
+    void setSmooth(bool smooth);
+    [[nodiscard]] bool isSmooth() const { return smooth_; }
+
+    // Replaces the pixels of an image texture (size may change). False (logged)
+    // for file or target textures and for an empty image.
+    bool setImage(Image image);
+
+    // Drops the device copy; the next draw makes a new one (a target comes back
+    // transparent).
+    void releaseDeviceTexture();
+    // Re-decodes a file texture from its file (its size follows the file) and
+    // drops the device copy; other kinds only drop the device copy. False
+    // (logged) if the file no longer decodes; the texture then draws nothing.
+    bool reload();
+    [[nodiscard]] bool hasDeviceTexture() const { return device_ != nullptr; }
+
+    // The device copy for `renderer`, made now if missing, stale, or made by
+    // another renderer. Null (logged once) if it cannot be made.
+    SDL_Texture* getDeviceTexture(Renderer& renderer) const;
+
+private:
+    enum class Kind { File, Pixels, Target };
+
+    bool createDevice(Renderer& renderer) const;
+    bool uploadPixels(const Image& image) const;
+    void forgetDevice() const;
+
+    Kind kind_ = Kind::Pixels;
+    std::string path_;
+    PixelSize size_;
+    bool renderTarget_ = false;
+    bool smooth_ = true;
+    // Pixels waiting for upload (file textures drop them once uploaded).
+    mutable Image pixels_;
+    mutable bool broken_ = false;
+
+    mutable SDL_Texture* device_ = nullptr;
+    mutable uint64_t deviceRenderer_ = 0;
+    mutable uint32_t deviceGeneration_ = 0;
+};
+
+}  // namespace vesu

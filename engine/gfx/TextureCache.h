@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/gfx/Image.h"
+
+namespace vesu {
+
+class Texture;
+
+// Textures by key: a file's path (after the path resolver), or a caller's key
+// for textures made from pixels. Each picture is decoded once and then shared.
+// The cache holds one reference to each texture it lists. Works with no
+// renderer at all (headless: sizes are known from decoding).
+// Engine thread only.
+class TextureCache {
+public:
+    using PathResolver = std::function<std::string(const std::string&)>;
+
+    // The process-wide cache the engine uses; tests may build their own.
+    static TextureCache& getInstance();
+
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Maps a name as the caller gives it to the file to open (identity if none set).
+    void setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+
+    // The cached texture for `path`, or a new one decoded from the file and
+    // cached. Null on failure (the image decoder logs the file once); failures
+    // are not cached, so a file that appears later loads.
+    // NOTE: the pointer is not retained for the caller; retain it to keep it.
+    Texture* addImage(const std::string& path);
+    // Caches a texture made from `image` under `key`; an existing entry for
+    // the key is returned as it is. Null (logged) for an empty image or key.
+    Texture* addImage(const Image& image, const std::string& key);
+    // Null if nothing is cached under `key` (a path is resolved first).
+    [[nodiscard]] Texture* getTextureForKey(const std::string& key) const;
+
+    // Each returns whether something was removed. Users holding a reference keep their texture alive.
+    bool removeTextureForKey(const std::string& key);
+    bool removeTexture(const Texture* texture);
+    // Drops the textures nobody but the cache holds; returns how many.
+    std::size_t removeUnusedTextures();
+    void removeAllTextures();
+
+    // Lost-context recovery: every file texture is re-decoded from its file,
+    // every other texture drops its device copy to be remade on next draw.
+    // Returns how many reloaded; failures are logged and the texture draws nothing.
+    std::size_t reloadAllTextures();
+    // Drops every device copy (the renderer is going away or was lost).
+    void releaseAllDeviceTextures();
+
+    [[nodiscard]] std::size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    [[nodiscard]] std::string resolve(const std::string& key) const;
+
+    std::unordered_map<std::string, Texture*> textures_;
+    PathResolver resolver_;
+};
+
+}  // namespace vesu
