@@ -18,8 +18,11 @@ kind="${1:-}"
 src="${2:-}"
 out="${3:-}"
 
+# A failed step also removes the output of an earlier build, so that nothing
+# out of date stays in place looking current.
 fail() {
   echo "content: cannot build ${out} from ${src}: $*" >&2
+  [ -z "$out" ] || rm -f "$out"
   exit 1
 }
 
