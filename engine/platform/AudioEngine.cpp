@@ -70,7 +70,7 @@ bool AudioEngine::openDevice() {
         const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
         if (driver && SDL_strcmp(driver, "dummy") == 0) break;
         Log::info("AUDIO: no audio device (%s); playing silently through the dummy driver", SDL_GetError());
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     Log::error("AUDIO: cannot open the audio device: %s; sound is off", SDL_GetError());
     return false;

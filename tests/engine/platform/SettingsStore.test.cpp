@@ -49,6 +49,7 @@ TEST_F(SettingsStoreTest, TypedValuesRoundTripExactlyThroughTheFile) {
         {std::string("nul\0key", 7), std::string("nul\0value", 9)},
         {"", "empty key"},
         {"empty value", ""},
+        {"not utf-8", "\xff\xfe\x80 raw bytes"},
         {"big", mebibyte},
     };
     const std::vector<std::pair<std::string, int>> ints = {{"zero", 0}, {"min", INT_MIN}, {"max", INT_MAX}, {"neg", -1}};
