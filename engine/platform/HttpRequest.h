@@ -11,7 +11,9 @@ class HttpResponse;
 // One GET request: where to, a tag the caller recognises it by, and the
 // handler that receives its response. The handler runs on the engine thread,
 // inside HttpClient::dispatchCompletions(); the response it gets is never null
-// and lives only for the duration of the call.
+// and lives only for the duration of the call. Set everything before sending:
+// the worker thread reads the request while it is in flight, so it must not
+// be changed after HttpClient::send.
 class HttpRequest {
 public:
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
