@@ -201,6 +201,21 @@ TEST(HttpClientShutdown, JoinsRunningTransfersAndDeliversNothingAfterwards) {
     client.shutdown();  // a second call is harmless
 }
 
+TEST(HttpClientShutdown, FromAHandlerStopsTheRestOfTheDispatch) {
+    LocalHttpServer server;
+    HttpClient client;
+    int delivered = 0;
+    for (int i = 0; i < 3; ++i) {
+        client.send(std::make_shared<HttpRequest>(server.url("/hello"), "t", [&](HttpClient* from, HttpResponse*) {
+            ++delivered;
+            from->shutdown();
+        }));
+    }
+    ASSERT_TRUE(client.waitForQueuedCompletions(3, 5s));
+    client.dispatchCompletions();
+    EXPECT_EQ(delivered, 1);
+}
+
 TEST(HttpClientDefaults, TimeoutsAndCap) {
     HttpClientOptions options;
     EXPECT_EQ(options.connectTimeoutMs, 10000);
