@@ -70,9 +70,10 @@ case "$kind" in
     need sox
     grep -q '[[:alpha:]]' "$src" || fail "story text is empty"
     run espeak-ng -v "$voice" -s "$speed" -g 4 -f "$src" -w "$work/raw.wav"
-    # A short breath before and after the voice, at one steady level.
+    # One steady level, gently compressed so that the voice stands above the
+    # music that keeps playing under it; a short breath before and after.
     run sox "$work/raw.wav" -r 44100 "$work/voice.wav" \
-      highpass 80 gain -n -2 pad 0.25 0.4
+      highpass 80 compand 0.02,0.2 6:-70,-60,-20 -8 -90 0.05 gain -n -1 pad 0.25 0.4
     encode_mp3 "$work/voice.wav" 64
     ;;
   sound)

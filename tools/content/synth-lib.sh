@@ -123,7 +123,8 @@ finish() {
 
 # finish_loop IN SECONDS [EFFECTS...] : a music loop of exactly SECONDS, stereo,
 # with the reverb tail folded back onto the start so that the end runs on into
-# the beginning without a gap.
+# the beginning without a gap. Music plays under the narration, which is not
+# ducked, so it peaks at -16 dB.
 finish_loop() {
   local in="$1" len="$2"
   shift 2
@@ -131,7 +132,7 @@ finish_loop() {
   sox "$WORK/loop_wet.wav" "$WORK/loop_body.wav" trim 0 "$len"
   sox "$WORK/loop_wet.wav" "$WORK/loop_tail.wav" trim "$len"
   sox -m "$WORK/loop_body.wav" "$WORK/loop_tail.wav" "$WORK/loop_folded.wav"
-  sox "$WORK/loop_folded.wav" -c 2 "$WAV" gain -n -1.5
+  sox "$WORK/loop_folded.wav" -c 2 "$WAV" gain -n -16
 }
 
 # scatter OUT SECONDS COUNT CLIP... : COUNT copies of the clips (taken in turn)
