@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "desktop/DesktopOptions.h"
+
+namespace vesu {
+class Application;
+}
+
+namespace vesu::desktop {
+
+// Makes the application the desktop program runs. The book's application
+// class replaces the demo here. Never null.
+[[nodiscard]] std::unique_ptr<Application> createApplication(const DesktopOptions& options);
+
+}  // namespace vesu::desktop

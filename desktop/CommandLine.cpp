@@ -1,0 +1,111 @@
+#include "desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vesu::desktop {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+bool parseInt(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = int(parsed);
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseInt(text.substr(0, x), 1, kMaxSide, width) && parseInt(text.substr(x + 1), 1, kMaxSide, height);
+}
+
+}  // namespace
+
+bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& options) {
+    argc_ = argc;
+    argv_ = argv;
+    error_.clear();
+    for (index_ = 1; index_ < argc_; ++index_) {
+        std::string flag = argv_[index_];
+        hasInlineValue_ = false;
+        size_t equals = flag.find('=');
+        if (flag.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue_ = flag.substr(equals + 1);
+            hasInlineValue_ = true;
+            flag.resize(equals);
+        }
+        if (!applyFlag(flag, options)) return false;
+    }
+    return true;
+}
+
+bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
+    std::string value;
+    auto noValue = [&] { return !hasInlineValue_ || fail(flag + " takes no value"); };
+    if (flag == "--help" || flag == "-h") return noValue() && (options.help = true);
+    if (flag == "--headless") return noValue() && (options.headless = true);
+    if (flag == "--size") {
+        return takeValue(flag, value) &&
+               (parseSize(value, options.width, options.height) ||
+                fail("--size wants WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + value + "'"));
+    }
+    if (flag == "--frames") {
+        return takeValue(flag, value) && (parseInt(value, 1, 100000000, options.frames) ||
+                                          fail("--frames wants a whole number of frames above 0, not '" + value + "'"));
+    }
+    if (flag == "--language") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "en" && value != "id") return fail("--language is en or id, not '" + value + "'");
+        options.language = value;
+        return true;
+    }
+    std::string* path = flag == "--screenshot" ? &options.screenshotPath
+                      : flag == "--script"     ? &options.scriptPath
+                      : flag == "--data-dir"   ? &options.dataDir
+                                               : nullptr;
+    if (path) return takeValue(flag, *path) && (!path->empty() || fail(flag + " needs a non-empty path"));
+    if (flag.rfind("-", 0) == 0) return fail("unknown flag '" + flag + "'");
+    return fail("unexpected argument '" + flag + "'");
+}
+
+bool CommandLine::takeValue(const std::string& flag, std::string& value) {
+    if (hasInlineValue_) {
+        value = inlineValue_;
+        return true;
+    }
+    if (index_ + 1 >= argc_) return fail(flag + " needs a value");
+    value = argv_[++index_];
+    return true;
+}
+
+bool CommandLine::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+std::string CommandLine::usage() {
+    return "usage: vesutarvok [FLAGS]\n"
+           "Runs the book (until it exists, a demo scene) in a window, or headless.\n"
+           "\n"
+           "  --size WxH          window size in pixels (default 1366x768); headless: the surface size\n"
+           "  --headless          no window: off-screen software drawing, SDL's dummy video and audio;\n"
+           "                      frames advance exactly 1/60 s each\n"
+           "  --frames N          stop after N frames (headless default: the script's length, or 300)\n"
+           "  --screenshot FILE   write the last frame drawn as PNG when the run ends\n"
+           "  --script FILE       replay timed input events from FILE (format: docs/desktop.md)\n"
+           "  --data-dir DIR      per-user data folder (accepted and kept; used once the book exists)\n"
+           "  --language en|id    book language (accepted and kept; used once the book exists)\n"
+           "  --help              this text\n"
+           "\n"
+           "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"
+           "The engine log goes to stderr. Exit status: 0 done, 1 failure while running,\n"
+           "2 bad command line or bad script line.\n";
+}
+
+}  // namespace vesu::desktop

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "desktop/DesktopOptions.h"
+
+namespace vesu::desktop {
+
+// Parses the desktop program's flags. Each value flag takes its value as the
+// next argument or after '=' (--frames 120, --frames=120). Any thread.
+class CommandLine {
+public:
+    // Fills `options`. False for an unknown flag, a missing or bad value, or
+    // a stray argument; getError() then says which and why.
+    bool parse(int argc, const char* const* argv, DesktopOptions& options);
+    [[nodiscard]] const std::string& getError() const { return error_; }
+
+    // The --help text.
+    [[nodiscard]] static std::string usage();
+
+private:
+    bool takeValue(const std::string& flag, std::string& value);
+    bool applyFlag(const std::string& flag, DesktopOptions& options);
+    bool fail(const std::string& message);
+
+    int argc_ = 0;
+    const char* const* argv_ = nullptr;
+    int index_ = 0;
+    std::string inlineValue_;
+    bool hasInlineValue_ = false;
+    std::string error_;
+};
+
+}  // namespace vesu::desktop

@@ -1,0 +1,269 @@
+#include "desktop/DesktopHost.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/InputDispatcher.h"
+#include "engine/director/Surface.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/gfx/WindowRenderer.h"
+
+namespace vesu::desktop {
+
+namespace {
+
+// A frame after a long stall (a debugger, a dragged window) moves the scene
+// by at most this much, so actions do not jump.
+constexpr double kMaxFrameSeconds = 0.25;
+
+InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
+
+using TouchCall = void (InputDispatcher::*)(int, const int*, const float*, const float*);
+
+TouchCall touchCallFor(ScriptEvent::Kind kind) {
+    switch (kind) {
+        case ScriptEvent::Kind::TouchBegin: return &InputDispatcher::touchesBegan;
+        case ScriptEvent::Kind::TouchMove: return &InputDispatcher::touchesMoved;
+        case ScriptEvent::Kind::TouchEnd: return &InputDispatcher::touchesEnded;
+        case ScriptEvent::Kind::TouchCancel: return &InputDispatcher::touchesCancelled;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script)
+    : options_(std::move(options)), hasScript_(!script.empty()), frameLimit_(options_.frames) {
+    script_ = ScriptPlayer(std::move(script));
+    if (options_.headless && frameLimit_ == 0 && !hasScript_) frameLimit_ = DesktopOptions::kDefaultHeadlessFrames;
+}
+
+DesktopHost::~DesktopHost() { shutdown(); }
+
+int DesktopHost::run(Application& application) {
+    if (!openOutput()) return 1;
+    attachEngine();
+    if (application.run() != 0) {
+        Log::error("DESKTOP: the application did not finish launching");
+        shutdown();
+        return 1;
+    }
+    runFrames(application);
+    if (!pendingCaptures_.empty()) {
+        Log::error("DESKTOP: no frame was drawn for the screenshot %s", pendingCaptures_.front().c_str());
+        captureFailed_ = true;
+    }
+    Log::info("DESKTOP: ran %d frames", framesRun_);
+    shutdown();
+    return captureFailed_ ? 1 : 0;
+}
+
+bool DesktopHost::openOutput() {
+    if (options_.headless) {
+        // Whatever else starts SDL in this process (audio) finds no device and stays silent.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        renderer_ = OffscreenRenderer::create(options_.width, options_.height);
+    } else {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        WindowOptions window;
+        window.width = options_.width;
+        window.height = options_.height;
+        auto made = WindowRenderer::create(window);
+        window_ = made.get();
+        renderer_ = std::move(made);
+    }
+    if (!renderer_ || !renderer_->isValid()) {
+        Log::error("DESKTOP: could not make the %s %d x %d", options_.headless ? "off-screen surface" : "window",
+                   options_.width, options_.height);
+        renderer_.reset();
+        window_ = nullptr;
+        return false;
+    }
+    Log::info("DESKTOP: drawing with the %s renderer%s", renderer_->getBackendName().c_str(),
+              options_.headless ? " (headless)" : "");
+    if (window_) SDL_StopTextInput();  // SDL starts it with the video; a text field asks for it
+    return true;
+}
+
+void DesktopHost::attachEngine() {
+    updateFrameSize();
+    Director* director = Director::getInstance();
+    director->setSurface(&Surface::shared());
+    director->setRenderer(renderer_.get());
+}
+
+void DesktopHost::updateFrameSize() {
+    PixelSize pixels = renderer_->getOutputSize();
+    Surface::shared().setFrameSize(float(pixels.width), float(pixels.height));
+    windowInput_.setSurfaceSize(float(pixels.width), float(pixels.height));
+    if (window_) {
+        PixelSize units = window_->getWindowSize();
+        if (units.width > 0 && units.height > 0)
+            windowInput_.setWindowScale(float(pixels.width) / float(units.width),
+                                        float(pixels.height) / float(units.height));
+    }
+}
+
+void DesktopHost::runFrames(Application& application) {
+    Director* director = Director::getInstance();
+    startTicks_ = lastFrameTicks_ = SDL_GetPerformanceCounter();
+    nextFrameTime_ = 0;
+    while (!director->isEnded()) {
+        if (window_) pumpWindowEvents(application);
+        for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
+        syncTextInput();
+        bool last = isLastFrame();
+        if (last && !options_.screenshotPath.empty()) requestCapture(options_.screenshotPath);
+        bool drawing = director->isAnimating();
+        director->mainLoop(nextFrameDelta());
+        if (drawing || options_.headless) ++framesRun_;
+        if (last) break;
+        if (window_) waitForNextFrame();
+    }
+}
+
+void DesktopHost::pumpWindowEvents(Application& application) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            closeRequested_ = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            handleWindowEvent(event.window, application);
+        } else {
+            windowInput_.handle(event, engineInput());
+        }
+    }
+}
+
+void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event, Application& application) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(application); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: enterForeground(application); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowInput_.cancelAll(engineInput()); break;
+        case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+        default: break;
+    }
+}
+
+void DesktopHost::enterBackground(Application& application) {
+    if (inBackground_) return;
+    inBackground_ = true;
+    windowInput_.cancelAll(engineInput());
+    application.applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground(Application& application) {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    application.applicationWillEnterForeground();
+}
+
+void DesktopHost::deliver(const ScriptEvent& event) {
+    InputDispatcher& input = engineInput();
+    if (TouchCall call = touchCallFor(event.kind)) {
+        Point at = windowInput_.windowToSurface(event.x, event.y);
+        (input.*call)(1, &event.finger, &at.x, &at.y);
+        return;
+    }
+    switch (event.kind) {
+        case ScriptEvent::Kind::Back: input.keyBack(); break;
+        case ScriptEvent::Kind::Menu: input.keyMenu(); break;
+        case ScriptEvent::Kind::Text: input.insertText(event.text); break;
+        case ScriptEvent::Kind::DeleteBackward: input.deleteBackward(); break;
+        case ScriptEvent::Kind::Screenshot: requestCapture(event.text); break;
+        case ScriptEvent::Kind::Quit: quitRequested_ = true; break;
+        default: break;
+    }
+}
+
+void DesktopHost::syncTextInput() {
+    if (!window_) return;
+    bool wanted = Surface::shared().isKeyboardOpen();
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool DesktopHost::isLastFrame() const {
+    if (closeRequested_ || quitRequested_) return true;
+    if (frameLimit_ > 0) return framesRun_ + 1 >= frameLimit_;
+    return options_.headless && hasScript_ && script_.isFinished();
+}
+
+void DesktopHost::requestCapture(const std::string& path) {
+    if (std::find(pendingCaptures_.begin(), pendingCaptures_.end(), path) == pendingCaptures_.end())
+        pendingCaptures_.push_back(path);
+    // Stays set until a frame is drawn (none are while the animation is stopped).
+    Director::getInstance()->setFrameCapture([this](Renderer& renderer) { writeCapture(renderer); });
+}
+
+void DesktopHost::writeCapture(Renderer& renderer) {
+    Image frame = renderer.readPixels();
+    for (const std::string& path : pendingCaptures_) {
+        if (frame.saveToFile(path)) {
+            Log::info("DESKTOP: frame %d written to %s (%d x %d)", framesRun_ + 1, path.c_str(), frame.getWidth(),
+                      frame.getHeight());
+        } else {
+            Log::error("DESKTOP: could not write the screenshot %s", path.c_str());
+            captureFailed_ = true;
+        }
+    }
+    pendingCaptures_.clear();
+}
+
+double DesktopHost::clock() const {
+    if (options_.headless) return framesRun_ * kHeadlessFrameSeconds;
+    return double(SDL_GetPerformanceCounter() - startTicks_) / double(SDL_GetPerformanceFrequency());
+}
+
+float DesktopHost::nextFrameDelta() {
+    if (options_.headless) return float(kHeadlessFrameSeconds);
+    uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = double(now - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
+    lastFrameTicks_ = now;
+    if (framesRun_ == 0) seconds = Director::getInstance()->getAnimationInterval();
+    return float(std::min(seconds, kMaxFrameSeconds));
+}
+
+void DesktopHost::waitForNextFrame() {
+    Director* director = Director::getInstance();
+    if (!director->isAnimating()) {
+        // Nothing to draw (stopped while in the background): sleep until something happens.
+        SDL_WaitEventTimeout(nullptr, 100);
+        nextFrameTime_ = clock();
+        return;
+    }
+    double interval = director->getAnimationInterval();
+    nextFrameTime_ += interval;
+    double now = clock();
+    if (nextFrameTime_ < now - interval) nextFrameTime_ = now;  // fell behind: do not race to catch up
+    if (nextFrameTime_ > now) SDL_Delay(Uint32((nextFrameTime_ - now) * 1000.0));
+}
+
+void DesktopHost::shutdown() {
+    if (Director::hasInstance()) {
+        Director* director = Director::getInstance();
+        director->end();
+        director->mainLoop(0);
+        Director::destroyInstance();
+    }
+    if (renderer_) {
+        TextureCache::getInstance().releaseAllDeviceTextures();
+        renderer_.reset();
+        window_ = nullptr;
+    }
+}
+
+}  // namespace vesu::desktop

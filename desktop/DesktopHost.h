@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "desktop/DesktopOptions.h"
+#include "desktop/ScriptPlayer.h"
+#include "desktop/WindowInput.h"
+
+namespace vesu {
+class Application;
+class Renderer;
+class WindowRenderer;
+}  // namespace vesu
+
+namespace vesu::desktop {
+
+// The desktop program's host: it makes the drawing surface (a window, or an
+// off-screen surface when headless), attaches it to the director, launches the
+// application and runs frames until the run ends, feeding the director window
+// input and replayed script events on the way.
+//
+// With a window, frames follow the director's animation interval and real
+// time; resizing changes only the frame size; minimising and restoring call
+// the application's background and foreground hooks; closing the window ends
+// the director. Headless, every frame is exactly 1/60 s and the clock is the
+// frame count, so a scripted run comes out the same every time.
+// The run ends when the window closes, a script says quit, --frames are done,
+// the application ends the director, or (headless with a script and no
+// --frames) the script's last event has been delivered.
+// Engine thread only (the main thread, for SDL).
+class DesktopHost {
+public:
+    static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+    DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Returns the exit status: 0 when the run ended normally; 1 (logged) when
+    // the window or surface cannot be made, the application fails to launch,
+    // or a screenshot could not be written.
+    int run(Application& application);
+
+    [[nodiscard]] int getFramesRun() const { return framesRun_; }
+
+private:
+    bool openOutput();
+    void attachEngine();
+    void runFrames(Application& application);
+    void pumpWindowEvents(Application& application);
+    void handleWindowEvent(const SDL_WindowEvent& event, Application& application);
+    void enterBackground(Application& application);
+    void enterForeground(Application& application);
+    void updateFrameSize();
+    void deliver(const ScriptEvent& event);
+    void syncTextInput();
+    [[nodiscard]] bool isLastFrame() const;
+    void requestCapture(const std::string& path);
+    void writeCapture(Renderer& renderer);
+    [[nodiscard]] double clock() const;
+    [[nodiscard]] float nextFrameDelta();
+    void waitForNextFrame();
+    void shutdown();
+
+    DesktopOptions options_;
+    ScriptPlayer script_;
+    bool hasScript_ = false;
+    int frameLimit_ = 0;
+    std::unique_ptr<Renderer> renderer_;
+    WindowRenderer* window_ = nullptr;  // renderer_ when it is a window
+    WindowInput windowInput_;
+    int framesRun_ = 0;
+    bool closeRequested_ = false;
+    bool quitRequested_ = false;
+    bool inBackground_ = false;
+    bool captureFailed_ = false;
+    std::vector<std::string> pendingCaptures_;
+    uint64_t startTicks_ = 0;
+    uint64_t lastFrameTicks_ = 0;
+    double nextFrameTime_ = 0;
+};
+
+}  // namespace vesu::desktop

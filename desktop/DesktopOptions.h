@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace vesu::desktop {
+
+// What the desktop program was asked to do, from its command line (see CommandLine).
+struct DesktopOptions {
+    static constexpr int kDefaultHeadlessFrames = 300;
+
+    int width = 1366;                // --size WxH: window (or off-screen surface) pixels
+    int height = 768;
+    bool headless = false;           // --headless: off-screen renderer, no window, silent audio
+    std::string screenshotPath;      // --screenshot FILE: the last frame as PNG
+    int frames = 0;                  // --frames N: stop after N frames; 0 = no limit
+    std::string scriptPath;          // --script FILE: replay timed input events
+    std::string dataDir;             // --data-dir DIR: the per-user data folder (kept for the book)
+    std::string language = "en";     // --language en|id (kept for the book)
+    bool help = false;               // --help
+};
+
+}  // namespace vesu::desktop

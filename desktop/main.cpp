@@ -1,0 +1,31 @@
+// vesutarvok: the desktop program. Parses the command line, loads a replay
+// script if one is given, and runs the application in a window or headless.
+#include <cstdio>
+
+#include "desktop/ApplicationFactory.h"
+#include "desktop/CommandLine.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/InputScript.h"
+#include "engine/director/Application.h"
+
+int main(int argc, char** argv) {
+    using namespace vesu::desktop;
+    DesktopOptions options;
+    CommandLine commandLine;
+    if (!commandLine.parse(argc, argv, options)) {
+        std::fprintf(stderr, "vesutarvok: %s (see --help)\n", commandLine.getError().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    InputScript script;
+    if (!options.scriptPath.empty() && !script.parseFile(options.scriptPath)) {
+        std::fprintf(stderr, "vesutarvok: bad script: %s\n", script.getError().c_str());
+        return 2;
+    }
+    DesktopHost host(options, script.getEvents());
+    std::unique_ptr<vesu::Application> application = createApplication(options);
+    return host.run(*application);
+}
