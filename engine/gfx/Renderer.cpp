@@ -27,6 +27,12 @@ SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_B
 
 constexpr int kStride = int(sizeof(Vertex));
 
+bool opaqueVertices(const Vertex* vertices, int count) {
+    for (int i = 0; i < count; ++i)
+        if (vertices[i].a != 255) return false;
+    return true;
+}
+
 bool validMesh(const Vertex* vertices, int count, const char* what) {
     if (!vertices || count < 0 || count % 3 != 0) {
         Log::error("RENDER: %s dropped: %d vertices%s (need a multiple of 3)", what, count,
@@ -96,7 +102,7 @@ void Renderer::clear(Color4B color) {
     SDL_RenderClear(sdl_);
 }
 
-bool Renderer::prepareDraw(const Texture* texture, BlendMode mode, SDL_Texture*& device) {
+bool Renderer::prepareDraw(const Texture* texture, BlendMode mode, bool opaqueVertices, SDL_Texture*& device) {
     device = nullptr;
     if (!sdl_) return false;
     if (texture) {
@@ -106,7 +112,8 @@ bool Renderer::prepareDraw(const Texture* texture, BlendMode mode, SDL_Texture*&
         }
         device = texture->getDeviceTexture(*this);
         if (!device) return false;
-        SDL_SetTextureBlendMode(device, toSdl(mode));
+        const bool copy = mode == BlendMode::Normal && opaqueVertices && texture->isOpaque();
+        SDL_SetTextureBlendMode(device, copy ? SDL_BLENDMODE_NONE : toSdl(mode));
     } else {
         SDL_SetRenderDrawBlendMode(sdl_, toSdl(mode));
     }
@@ -116,7 +123,7 @@ bool Renderer::prepareDraw(const Texture* texture, BlendMode mode, SDL_Texture*&
 void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, BlendMode mode) {
     if (!validMesh(vertices, vertexCount, "drawTriangles")) return;
     SDL_Texture* device = nullptr;
-    if (vertexCount == 0 || !prepareDraw(texture, mode, device)) return;
+    if (vertexCount == 0 || !prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
     submitSplitting(device, texture, vertices, vertexCount, nullptr, vertexCount);
 }
 
@@ -145,7 +152,7 @@ void Renderer::drawIndexedTriangles(const Texture* texture, const Vertex* vertic
         }
     }
     SDL_Texture* device = nullptr;
-    if (indexCount == 0 || !prepareDraw(texture, mode, device)) return;
+    if (indexCount == 0 || !prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
     submitSplitting(device, texture, vertices, vertexCount, indices, indexCount);
 }
 
@@ -243,7 +250,7 @@ void Renderer::drawQuads(const Texture* texture, const Vertex* corners, int quad
         return;
     }
     SDL_Texture* device = nullptr;
-    if (quadCount == 0 || !prepareDraw(texture, mode, device)) return;
+    if (quadCount == 0 || !prepareDraw(texture, mode, opaqueVertices(corners, quadCount * 4), device)) return;
     if (software_) {
         drawQuadsSoftware(device, texture, corners, quadCount, mode);
         return;

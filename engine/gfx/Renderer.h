@@ -127,7 +127,9 @@ private:
         PixelRect clip;
     };
 
-    bool prepareDraw(const Texture* texture, BlendMode mode, SDL_Texture*& device);
+    // `opaqueVertices`: every vertex alpha is 255, so an opaque texture drawn
+    // Normal can be copied rather than blended (the same pixels, faster).
+    bool prepareDraw(const Texture* texture, BlendMode mode, bool opaqueVertices, SDL_Texture*& device);
     void applyCurrentTarget();
     void applyClip();
     void dropPushedTargets(const char* when);

@@ -12,6 +12,13 @@ namespace vesu {
 
 namespace {
 
+bool allOpaque(const Image& image) {
+    const uint8_t* p = image.getPixels();
+    for (std::size_t i = 3; i < image.getByteCount(); i += 4)
+        if (p[i] != 255) return false;
+    return true;
+}
+
 template <typename Init>
 Texture* createAutoreleased(Init init) {
     Texture* texture = new (std::nothrow) Texture();
@@ -34,8 +41,8 @@ Texture* Texture::createWithImage(Image image) {
     return createAutoreleased([&](Texture& t) { return t.initWithImage(std::move(image)); });
 }
 
-Texture* Texture::createRenderTarget(float width, float height) {
-    return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height); });
+Texture* Texture::createRenderTarget(float width, float height, bool opaque) {
+    return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height, opaque); });
 }
 
 bool Texture::initWithFile(const std::string& path) {
@@ -44,6 +51,7 @@ bool Texture::initWithFile(const std::string& path) {
     kind_ = Kind::File;
     path_ = path;
     size_ = {image.getWidth(), image.getHeight()};
+    opaque_ = allOpaque(image);
     pixels_ = std::move(image);
     return true;
 }
@@ -55,11 +63,12 @@ bool Texture::initWithImage(Image image) {
     }
     kind_ = Kind::Pixels;
     size_ = {image.getWidth(), image.getHeight()};
+    opaque_ = allOpaque(image);
     pixels_ = std::move(image);
     return true;
 }
 
-bool Texture::initRenderTarget(float width, float height) {
+bool Texture::initRenderTarget(float width, float height, bool opaque) {
     // Whole pixels: fractions are dropped. NaN fails both comparisons below.
     const float w = std::trunc(width), h = std::trunc(height);
     if (!(w >= 1.0f && h >= 1.0f) || w > float(Image::kMaxSide) || h > float(Image::kMaxSide)) {
@@ -69,6 +78,7 @@ bool Texture::initRenderTarget(float width, float height) {
     }
     kind_ = Kind::Target;
     renderTarget_ = true;
+    opaque_ = opaque;
     size_ = {int(w), int(h)};
     return true;
 }
@@ -85,11 +95,13 @@ bool Texture::setImage(Image image) {
         Log::error("TEXTURE: setImage needs an image texture and a non-empty image");
         return false;
     }
-    const bool sameSize = image.getWidth() == size_.width && image.getHeight() == size_.height;
+    const bool wasOpaque = opaque_;
+    opaque_ = allOpaque(image);
+    const bool sameLayout = image.getWidth() == size_.width && image.getHeight() == size_.height && wasOpaque == opaque_;
     size_ = {image.getWidth(), image.getHeight()};
     pixels_ = std::move(image);
     broken_ = false;
-    if (device_ && sameSize)
+    if (device_ && sameLayout)
         uploadPixels(pixels_);
     else
         forgetDevice();
@@ -109,8 +121,15 @@ bool Texture::reload() {
     }
     broken_ = false;
     size_ = {image.getWidth(), image.getHeight()};
+    opaque_ = allOpaque(image);
     pixels_ = std::move(image);
     return true;
+}
+
+uint32_t Texture::deviceFormat() const {
+    // RGB888 is the off-screen output's own format: opaque pictures are copied
+    // into it without conversion.
+    return opaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
 }
 
 SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
@@ -125,7 +144,7 @@ SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
 bool Texture::createDevice(Renderer& renderer) const {
     SDL_Renderer* sdl = renderer.getSDLRenderer();
     const int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-    device_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, access, size_.width, size_.height);
+    device_ = SDL_CreateTexture(sdl, deviceFormat(), access, size_.width, size_.height);
     if (!device_) {
         Log::error("TEXTURE: cannot create a %d x %d device texture%s%s: %s", size_.width, size_.height,
                    path_.empty() ? "" : " for ", path_.c_str(), SDL_GetError());
@@ -156,7 +175,7 @@ bool Texture::uploadPixels(const Image& image) const {
     std::vector<uint8_t> converted(image.getByteCount());
     const int pitch = image.getWidth() * 4;
     if (SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getPixels(), pitch,
-                          SDL_PIXELFORMAT_ARGB8888, converted.data(), pitch) != 0 ||
+                          deviceFormat(), converted.data(), pitch) != 0 ||
         SDL_UpdateTexture(device_, nullptr, converted.data(), pitch) != 0) {
         Log::error("TEXTURE: cannot upload pixels%s%s: %s", path_.empty() ? "" : " of ", path_.c_str(),
                    SDL_GetError());

@@ -30,13 +30,15 @@ public:
     // below 1 pixel once fractions are dropped, or above Image::kMaxSide.
     [[nodiscard]] static Texture* createFromFile(const std::string& path);
     [[nodiscard]] static Texture* createWithImage(Image image);
-    [[nodiscard]] static Texture* createRenderTarget(float width, float height);
+    // An opaque target has no alpha channel (reads back 255, draws as a copy):
+    // use it for whole-screen captures, which then draw faster in software.
+    [[nodiscard]] static Texture* createRenderTarget(float width, float height, bool opaque = false);
 
     // The same, for callers that want the reference themselves (the texture
     // cache): construct with `new Texture`, call one of these, release on false.
     bool initWithFile(const std::string& path);
     bool initWithImage(Image image);
-    bool initRenderTarget(float width, float height);
+    bool initRenderTarget(float width, float height, bool opaque = false);
 
     Texture() = default;
     ~Texture() override;
@@ -48,6 +50,10 @@ public:
     // The file it was decoded from; empty for image and target textures.
     [[nodiscard]] const std::string& getPath() const { return path_; }
     [[nodiscard]] bool isRenderTarget() const { return renderTarget_; }
+    // Every pixel has alpha 255 (measured for file and image textures; chosen
+    // for targets). Lets the renderer copy instead of blend where that is the
+    // same, and keeps such textures in the output's format.
+    [[nodiscard]] bool isOpaque() const { return opaque_; }
 
     // Smooth (linear) or pixelated (nearest) sampling when scaled. Smooth by
     // default. The software back-end samples triangles nearest either way.
@@ -75,6 +81,7 @@ private:
     enum class Kind { File, Pixels, Target };
 
     bool createDevice(Renderer& renderer) const;
+    [[nodiscard]] uint32_t deviceFormat() const;
     bool uploadPixels(const Image& image) const;
     void forgetDevice() const;
 
@@ -83,6 +90,7 @@ private:
     PixelSize size_;
     bool renderTarget_ = false;
     bool smooth_ = true;
+    bool opaque_ = false;
     // Pixels waiting for upload (file textures drop them once uploaded).
     mutable Image pixels_;
     mutable bool broken_ = false;

@@ -233,6 +233,76 @@ TEST(RendererGrid, IndexedGridMatchesAQuadAndFollowsItsVertices) {
     AutoreleasePool::current().drain();
 }
 
+// Cases where SDL's software renderer, left to itself, crashes or draws
+// something else: each must come out as the triangles describe.
+TEST(SoftwareRenderer, BigTurnedAndDegenerateQuadsDrawAsDescribed) {
+    auto renderer = OffscreenRenderer::create(1366, 768);
+    ASSERT_NE(renderer, nullptr);
+    Texture* tall = Texture::createWithImage(testkit::quadrantImage(64, 768));
+    ASSERT_NE(tall, nullptr);
+    tall->setSmooth(false);
+
+    // Full screen, picture turned a quarter: rasterised, and big enough to
+    // overflow SDL's triangle blitter unless split.
+    std::vector<Vertex> turned = rectCorners(0, 0, 1366, 768);
+    const float u[4] = {1, 1, 0, 0}, v[4] = {0, 1, 1, 0};
+    for (int k = 0; k < 4; ++k) {
+        turned[k].u = u[k];
+        turned[k].v = v[k];
+    }
+    renderer->beginFrame(kGrey);
+    renderer->drawQuad(tall, turned.data(), BlendMode::Normal);
+    Image frame = renderer->readPixels();
+    EXPECT_EQ(frame.getPixel(100, 100), kGreen);
+    EXPECT_EQ(frame.getPixel(1266, 100), kWhite);
+    EXPECT_EQ(frame.getPixel(100, 668), kRed);
+    EXPECT_EQ(frame.getPixel(1266, 668), kBlue);
+
+    // The same picture as loose, slightly rotated triangles.
+    std::vector<Vertex> tilted = rectCorners(-50, -50, 1416, 818);
+    tilted[1].y += 30;
+    tilted[2].y += 30;
+    const std::vector<Vertex> triangles = {tilted[0], tilted[1], tilted[2], tilted[0], tilted[2], tilted[3]};
+    renderer->beginFrame(kGrey);
+    renderer->drawTriangles(tall, triangles.data(), 6, BlendMode::Normal);
+    frame = renderer->readPixels();
+    EXPECT_EQ(frame.getPixel(300, 200), kRed);
+    EXPECT_EQ(frame.getPixel(1000, 600), kWhite);
+
+    // One column of texels stretched over a rectangle: texture colour, not the vertex colour.
+    std::vector<Vertex> column = rectCorners(0, 0, 100, 100);
+    for (Vertex& c : column) c.u = 0.25f;
+    renderer->beginFrame(kGrey);
+    renderer->drawQuad(tall, column.data(), BlendMode::Normal);
+    frame = renderer->readPixels();
+    EXPECT_EQ(frame.getPixel(50, 20), kRed);
+    EXPECT_EQ(frame.getPixel(50, 80), kBlue);
+    AutoreleasePool::current().drain();
+}
+
+TEST_F(OffscreenTest, OpaquePicturesStillBlendWithTranslucentVertices) {
+    Texture* opaque = made(Texture::createWithImage(testkit::solidImage(4, 4, kRed)));
+    EXPECT_TRUE(opaque->isOpaque());
+    renderer->beginFrame(Color4B(0, 0, 255, 255));
+    renderer->drawQuad(opaque, rectCorners(0, 0, 10, 10, Color4B(255, 255, 255, 128)).data(), BlendMode::Normal);
+    renderer->drawQuad(opaque, rectCorners(10, 0, 20, 10).data(), BlendMode::Additive);
+    const Image frame = renderer->readPixels();
+    EXPECT_TRUE(testkit::near(frame.getPixel(5, 5), Color4B(128, 0, 127, 255), 2)) << frame.getPixel(5, 5);
+    EXPECT_EQ(frame.getPixel(15, 5), Color4B(255, 0, 255, 255));
+}
+
+TEST_F(OffscreenTest, OpaqueTargetsReadBackOpaque) {
+    Texture* target = made(Texture::createRenderTarget(6, 6, true));
+    EXPECT_TRUE(target->isOpaque());
+    ASSERT_TRUE(renderer->pushTarget(target));
+    renderer->clear(Color4B(0, 0, 0, 0));
+    renderer->drawQuad(nullptr, rectCorners(0, 0, 3, 6, Color4B(0, 255, 0, 128)).data(), BlendMode::Normal);
+    const Image back = renderer->readPixels();
+    renderer->popTarget();
+    EXPECT_EQ(back.getPixel(4, 1), Color4B(0, 0, 0, 255));
+    EXPECT_TRUE(testkit::near(back.getPixel(1, 1), Color4B(0, 128, 0, 255), 1)) << back.getPixel(1, 1);
+}
+
 TEST_F(OffscreenTest, CallerMistakesAreLoggedNoOps) {
     Texture* picture = made(Texture::createWithImage(testkit::solidImage(2, 2, kRed)));
     Texture* target = made(Texture::createRenderTarget(4, 4));
