@@ -14,6 +14,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# sox in repeatable mode: noise and dither come out the same on every build.
+export SOX_OPTS="-R"
 kind="${1:-}"
 src="${2:-}"
 out="${3:-}"
