@@ -28,15 +28,15 @@ TEST_F(RepeatForeverTest, KeepsGoingAndNeverReportsDone) {
 }
 
 TEST_F(RepeatForeverTest, LeftOverTimeGoesIntoTheNextLapSoLapsKeepTime) {
-    // A quarter second is 15 frames; without carrying the time over, each lap
-    // would lose part of a frame and 10 s would give fewer than 38 laps.
+    // A lap of 0.09 s is 5.4 frames. Carrying the left-over time, 10 s hold
+    // 111 laps; rounding each lap up to whole frames would give 100.
     Node* node = addNode();
     int laps = 0;
     node->runAction(
-        RepeatForever::create(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++laps; })})));
+        RepeatForever::create(Sequence::create({DelayTime::create(0.09f), CallFunc::create([&] { ++laps; })})));
     frames(1 + 600);
-    EXPECT_GE(laps, 39);
-    EXPECT_LE(laps, 40);
+    EXPECT_GE(laps, 110);
+    EXPECT_LE(laps, 111);
 }
 
 TEST_F(RepeatForeverTest, ALapOfNoDurationRunsOncePerFrame) {
