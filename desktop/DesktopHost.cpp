@@ -213,8 +213,8 @@ void DesktopHost::writeCapture(Renderer& renderer) {
     Image frame = renderer.readPixels();
     for (const std::string& path : pendingCaptures_) {
         if (frame.saveToFile(path)) {
-            Log::info("DESKTOP: frame %d written to %s (%d x %d)", framesRun_ + 1, path.c_str(), frame.getWidth(),
-                      frame.getHeight());
+            Log::info("DESKTOP: frame %d (clock %.3f s) written to %s (%d x %d)", framesRun_, clock(), path.c_str(),
+                      frame.getWidth(), frame.getHeight());
         } else {
             Log::error("DESKTOP: could not write the screenshot %s", path.c_str());
             captureFailed_ = true;

@@ -1,0 +1,141 @@
+// Runs the built vesutarvok program headless, as a person or CI would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/gfx/Image.h"
+
+namespace fs = std::filesystem;
+using vesu::Image;
+
+#ifndef VESU_DESKTOP_PROGRAM
+#error "VESU_DESKTOP_PROGRAM must name the built vesutarvok program"
+#endif
+
+namespace {
+
+class DesktopProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vesutarvok-test-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Runs the program with `args`; returns its exit status, keeping its output in out.txt and err.txt.
+    int run(const std::string& args) const {
+        std::string command = std::string("'") + VESU_DESKTOP_PROGRAM + "' " + args + " >'" + path("out.txt") +
+                              "' 2>'" + path("err.txt") + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() const { return read(path("out.txt")); }
+    std::string errors() const { return read(path("err.txt")); }
+
+    fs::path folder;
+};
+
+// Taps at (1000, 200) half a second in, takes a picture of that frame, and quits at one second.
+std::string tapScript(const std::string& shot) {
+    return "# tap the sky\n"
+           "0.5 touch begin 0 1000 200\n"
+           "0.5 screenshot " + shot + "\n"
+           "+0.1 touch end 0 1000 200\n"
+           "1 quit\n";
+}
+
+size_t distinctColours(const Image& image) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.getHeight(); y += 3) {
+        for (int x = 0; x < image.getWidth(); x += 3) {
+            vesu::Color4B c = image.getPixel(x, y);
+            colours.insert(uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a);
+        }
+    }
+    return colours.size();
+}
+
+}  // namespace
+
+TEST_F(DesktopProgram, AScriptedHeadlessRunWritesPicturesAPersonCanLookAt) {
+    write("tap.script", tapScript(path("tap.png")));
+    ASSERT_EQ(run("--headless --script '" + path("tap.script") + "' --screenshot '" + path("last.png") + "'"), 0)
+        << errors();
+
+    Image tap = Image::loadFromFile(path("tap.png"));
+    Image last = Image::loadFromFile(path("last.png"));
+    ASSERT_EQ(tap.getWidth(), 1366);
+    ASSERT_EQ(tap.getHeight(), 768);
+    ASSERT_EQ(last.getWidth(), 1366);
+    // Sky, hill, sun and anti-aliased text: many colours, not a blank frame.
+    EXPECT_GT(distinctColours(tap), 50u);
+    EXPECT_GT(distinctColours(last), 50u);
+    // The star the tap scattered covers the sky where the finger was.
+    vesu::Color4B atTap = tap.getPixel(1000, 200);
+    EXPECT_GT(atTap.r, 200) << int(atTap.r) << "," << int(atTap.g) << "," << int(atTap.b);
+    EXPECT_LT(atTap.b, 200);
+    // Half a second later the scene has moved on.
+    EXPECT_NE(read(path("tap.png")), read(path("last.png")));
+    // Quit at 1 s on the 1/60 s clock: frames 0 to 60.
+    EXPECT_NE(errors().find("ran 61 frames"), std::string::npos) << errors();
+}
+
+TEST_F(DesktopProgram, TheSameScriptGivesTheSamePictures) {
+    write("a.script", tapScript(path("a.png")));
+    write("b.script", tapScript(path("b.png")));
+    ASSERT_EQ(run("--headless --script '" + path("a.script") + "'"), 0) << errors();
+    ASSERT_EQ(run("--headless --script '" + path("b.script") + "'"), 0) << errors();
+    std::string a = read(path("a.png"));
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, read(path("b.png")));
+}
+
+TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
+    ASSERT_EQ(run("--headless --size 640x360 --frames 30 --screenshot '" + path("shot.png") + "'"), 0) << errors();
+    Image shot = Image::loadFromFile(path("shot.png"));
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 360);
+    EXPECT_GT(distinctColours(shot), 20u);
+    EXPECT_NE(errors().find("ran 30 frames"), std::string::npos) << errors();
+}
+
+TEST_F(DesktopProgram, ABadScriptLineStopsTheRunWithItsLineNumber) {
+    write("bad.script", "0 back\n# fine\n1 touch move 3 10 10\n");
+    EXPECT_EQ(run("--headless --script '" + path("bad.script") + "'"), 2);
+    EXPECT_NE(errors().find("line 3: finger 3 moves but is not down"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("DESKTOP:"), std::string::npos) << "the run should not have started";
+}
+
+TEST_F(DesktopProgram, BadFlagsExitWithStatusTwoAndHelpWithZero) {
+    EXPECT_EQ(run("--headless --bogus"), 2);
+    EXPECT_NE(errors().find("unknown flag '--bogus'"), std::string::npos) << errors();
+    EXPECT_EQ(run("--script '" + path("missing.script") + "'"), 2);
+    EXPECT_NE(errors().find("cannot be read"), std::string::npos) << errors();
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(output().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST_F(DesktopProgram, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    EXPECT_EQ(run("--headless --frames 2 --screenshot '" + path("no/such/folder/x.png") + "'"), 1);
+    EXPECT_NE(errors().find("could not write the screenshot"), std::string::npos) << errors();
+}
