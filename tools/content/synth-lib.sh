@@ -58,9 +58,9 @@ melody() {
 
 # chords OUT BEAT_SECONDS WAVE "N,N,N:BEATS ..." : a soft held pad.
 chords() {
-  local out="$1" beat="$2" wave="$3" spec="$4"
+  local out="$1" beat="$2" wave="$3" progression="$4"
   local tok notes beats dur n parts i=0 list=()
-  for tok in $spec; do
+  for tok in $progression; do
     notes="${tok%%:*}"
     beats=1
     [ "$notes" = "$tok" ] || beats="${tok#*:}"
