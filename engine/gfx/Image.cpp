@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/gfx/ImageHeader.h"
@@ -26,13 +25,19 @@ void initCodecsOnce() {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        why = "cannot tell its size";
+        return false;
+    }
+    bytes.resize(std::size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         why = "read error";
         return false;
     }
@@ -56,7 +61,9 @@ void logOversize(const std::string& name, int width, int height) {
 }
 
 Image imageFromSurface(SDL_Surface* decoded, const std::string& name) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    // PNGs with alpha usually decode straight to RGBA; only other layouts are converted.
+    const bool ready = decoded->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = ready ? decoded : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         Log::error("IMAGE: cannot convert %s to RGBA: %s", name.c_str(), SDL_GetError());
         return {};
@@ -70,7 +77,7 @@ Image imageFromSurface(SDL_Surface* decoded, const std::string& name) {
     }
     SDL_UnlockSurface(rgba);
     Image image(rgba->w, rgba->h, std::move(pixels));
-    SDL_FreeSurface(rgba);
+    if (!ready) SDL_FreeSurface(rgba);
     return image;
 }
 

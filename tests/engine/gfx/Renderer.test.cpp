@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/gfx/OffscreenRenderer.h"
@@ -343,6 +344,7 @@ TEST(OffscreenRenderer, RefusesImpossibleSizes) {
 // Draws one picture of everything the layer does, on any back-end.
 Image drawReferenceScene(Renderer& renderer) {
     Texture* picture = Texture::createWithImage(testkit::quadrantImage(6, 6));
+    picture->setSmooth(false);  // the software back-end samples triangles nearest
     Texture* target = Texture::createRenderTarget(12, 12);
     renderer.beginFrame(kGrey);
     renderer.pushTarget(target);
@@ -356,6 +358,15 @@ Image drawReferenceScene(Renderer& renderer) {
     renderer.endFrame();
     AutoreleasePool::current().drain();
     return frame;
+}
+
+int countDiffering(const Image& a, const Image& b, int tolerance) {
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (!testkit::near(a.getPixel(x, y), b.getPixel(x, y), tolerance) && differing++ < 5)
+                ADD_FAILURE() << x << "," << y << ": " << a.getPixel(x, y) << " vs " << b.getPixel(x, y);
+    return differing;
 }
 
 TEST(WindowRenderer, DrawsTheSamePictureAsTheOffscreenBackEnd) {
@@ -375,14 +386,28 @@ TEST(WindowRenderer, DrawsTheSamePictureAsTheOffscreenBackEnd) {
     const Image fromOffscreen = drawReferenceScene(*offscreen);
     ASSERT_EQ(fromWindow.getWidth(), 40);
     ASSERT_EQ(fromWindow.getByteCount(), fromOffscreen.getByteCount());
-    int differing = 0;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            if (!testkit::near(fromWindow.getPixel(x, y), fromOffscreen.getPixel(x, y), 1) && differing++ < 5)
-                ADD_FAILURE() << x << "," << y << ": " << fromWindow.getPixel(x, y) << " vs "
-                              << fromOffscreen.getPixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(countDiffering(fromWindow, fromOffscreen, 1), 0);
     EXPECT_NE(fromWindow.getPixel(20, 10), kGrey);  // the scene did draw
+}
+
+// Needs a display (run under Xvfb with VESU_DISPLAY_TESTS=1): the hardware
+// renderer, when there is one, draws the reference scene like the software one.
+TEST(WindowRenderer, HardwareRendererDrawsLikeTheOffscreenBackEnd) {
+    const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
+    if (!enabled || std::string(enabled) != "1") GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display";
+    unsetenv("SDL_VIDEODRIVER");
+    WindowOptions options;
+    options.width = 40;
+    options.height = 30;
+    options.vsync = false;
+    auto window = WindowRenderer::create(options);
+    ASSERT_NE(window, nullptr);
+    if (window->getBackendName() == "software") GTEST_SKIP() << "no hardware renderer here";
+    auto offscreen = OffscreenRenderer::create(40, 30);
+    const Image fromWindow = drawReferenceScene(*window);
+    const Image fromOffscreen = drawReferenceScene(*offscreen);
+    ASSERT_EQ(fromWindow.getByteCount(), fromOffscreen.getByteCount());
+    EXPECT_EQ(countDiffering(fromWindow, fromOffscreen, 3), 0) << window->getBackendName();
 }
 
 }  // namespace
