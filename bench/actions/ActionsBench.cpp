@@ -50,9 +50,9 @@ void BM_FrameStepOfNodesRunningSequences(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bootScene(count);
     for (auto _ : state) Director::getInstance()->mainLoop(kFrame);
-    state.counters["per_node"] = benchmark::Counter(static_cast<double>(count),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_node"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Director::destroyInstance();
 }
 BENCHMARK(BM_FrameStepOfNodesRunningSequences)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,9 @@
 
 namespace vesu {
 
-ActionEase::~ActionEase() { releaseAndClear(inner_); }
+ActionEase::~ActionEase() {
+    releaseAndClear(inner_);
+}
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) {

@@ -18,7 +18,9 @@ bool CallFunc::init(std::function<void()> callback) {
     return true;
 }
 
-CallFunc* CallFunc::clone() const { return create(callback_); }
+CallFunc* CallFunc::clone() const {
+    return create(callback_);
+}
 
 void CallFunc::update(float) {
     // A copy: the function may stop the action that holds it.

@@ -18,7 +18,9 @@ bool CallFuncN::init(std::function<void(Node*)> callback) {
     return true;
 }
 
-CallFuncN* CallFuncN::clone() const { return create(callback_); }
+CallFuncN* CallFuncN::clone() const {
+    return create(callback_);
+}
 
 void CallFuncN::update(float) {
     Node* target = getTarget();

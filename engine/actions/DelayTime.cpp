@@ -4,8 +4,12 @@
 
 namespace vesu {
 
-DelayTime* DelayTime::create(float duration) { return createZeroed<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+    return createZeroed<DelayTime>(duration);
+}
 
-DelayTime* DelayTime::clone() const { return create(getDuration()); }
+DelayTime* DelayTime::clone() const {
+    return create(getDuration());
+}
 
 }  // namespace vesu

@@ -5,12 +5,16 @@
 
 namespace vesu {
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) { return createZeroed<EaseBackOut>(action); }
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return createZeroed<EaseBackOut>(action);
+}
 
 EaseBackOut* EaseBackOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()));
 }
 
-float EaseBackOut::ease(float t) const { return easeBackOut(t); }
+float EaseBackOut::ease(float t) const {
+    return easeBackOut(t);
+}
 
 }  // namespace vesu

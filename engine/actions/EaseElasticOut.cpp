@@ -24,6 +24,8 @@ EaseElasticOut* EaseElasticOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()), period_);
 }
 
-float EaseElasticOut::ease(float t) const { return easeElasticOut(t, period_); }
+float EaseElasticOut::ease(float t) const {
+    return easeElasticOut(t, period_);
+}
 
 }  // namespace vesu

@@ -23,6 +23,8 @@ EaseIn* EaseIn::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()), rate_);
 }
 
-float EaseIn::ease(float t) const { return easeIn(t, rate_); }
+float EaseIn::ease(float t) const {
+    return easeIn(t, rate_);
+}
 
 }  // namespace vesu

@@ -23,6 +23,8 @@ EaseInOut* EaseInOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()), rate_);
 }
 
-float EaseInOut::ease(float t) const { return easeInOut(t, rate_); }
+float EaseInOut::ease(float t) const {
+    return easeInOut(t, rate_);
+}
 
 }  // namespace vesu

@@ -23,6 +23,8 @@ EaseOut* EaseOut::clone() const {
     return create(static_cast<ActionInterval*>(getInnerAction()->clone()), rate_);
 }
 
-float EaseOut::ease(float t) const { return easeOut(t, rate_); }
+float EaseOut::ease(float t) const {
+    return easeOut(t, rate_);
+}
 
 }  // namespace vesu

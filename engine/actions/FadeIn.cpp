@@ -4,8 +4,12 @@
 
 namespace vesu {
 
-FadeIn* FadeIn::create(float duration) { return createZeroed<FadeIn>(duration); }
+FadeIn* FadeIn::create(float duration) {
+    return createZeroed<FadeIn>(duration);
+}
 
-FadeIn* FadeIn::clone() const { return create(getDuration()); }
+FadeIn* FadeIn::clone() const {
+    return create(getDuration());
+}
 
 }  // namespace vesu

@@ -4,8 +4,12 @@
 
 namespace vesu {
 
-FadeOut* FadeOut::create(float duration) { return createZeroed<FadeOut>(duration); }
+FadeOut* FadeOut::create(float duration) {
+    return createZeroed<FadeOut>(duration);
+}
 
-FadeOut* FadeOut::clone() const { return create(getDuration()); }
+FadeOut* FadeOut::clone() const {
+    return create(getDuration());
+}
 
 }  // namespace vesu

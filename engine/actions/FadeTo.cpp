@@ -8,14 +8,18 @@
 
 namespace vesu {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createZeroed<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return createZeroed<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     end_ = opacity;
     return initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return create(getDuration(), end_); }
+FadeTo* FadeTo::clone() const {
+    return create(getDuration(), end_);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

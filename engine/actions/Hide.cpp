@@ -5,9 +5,13 @@
 
 namespace vesu {
 
-Hide* Hide::create() { return createZeroed<Hide>(); }
+Hide* Hide::create() {
+    return createZeroed<Hide>();
+}
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 
 void Hide::update(float) {
     if (Node* target = getTarget()) target->setVisible(false);

@@ -5,14 +5,18 @@
 
 namespace vesu {
 
-MoveBy* MoveBy::create(float duration, const Point& offset) { return createZeroed<MoveBy>(duration, offset); }
+MoveBy* MoveBy::create(float duration, const Point& offset) {
+    return createZeroed<MoveBy>(duration, offset);
+}
 
 bool MoveBy::init(float duration, const Point& offset) {
     offset_ = offset;
     return initWithDuration(duration);
 }
 
-MoveBy* MoveBy::clone() const { return create(getDuration(), offset_); }
+MoveBy* MoveBy::clone() const {
+    return create(getDuration(), offset_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

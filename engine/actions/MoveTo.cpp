@@ -14,7 +14,9 @@ bool MoveTo::init(float duration, const Point& position) {
     return initWithDuration(duration);
 }
 
-MoveTo* MoveTo::clone() const { return create(getDuration(), end_); }
+MoveTo* MoveTo::clone() const {
+    return create(getDuration(), end_);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -5,9 +5,13 @@
 
 namespace vesu {
 
-RemoveSelf* RemoveSelf::create() { return createZeroed<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+    return createZeroed<RemoveSelf>();
+}
 
-RemoveSelf* RemoveSelf::clone() const { return create(); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create();
+}
 
 void RemoveSelf::update(float) {
     if (Node* target = getTarget()) target->removeFromParentAndCleanup(true);

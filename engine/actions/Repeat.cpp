@@ -15,7 +15,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return createZeroed<Repeat>(action, times);
 }
 
-Repeat::~Repeat() { releaseAndClear(action_); }
+Repeat::~Repeat() {
+    releaseAndClear(action_);
+}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) {
@@ -27,7 +29,9 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat* Repeat::clone() const { return create(static_cast<FiniteTimeAction*>(action_->clone()), times_); }
+Repeat* Repeat::clone() const {
+    return create(static_cast<FiniteTimeAction*>(action_->clone()), times_);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

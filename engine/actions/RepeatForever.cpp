@@ -10,9 +10,13 @@ namespace {
 constexpr int kMaxLapsPerStep = 100;
 }  // namespace
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createZeroed<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createZeroed<RepeatForever>(action);
+}
 
-RepeatForever::~RepeatForever() { releaseAndClear(action_); }
+RepeatForever::~RepeatForever() {
+    releaseAndClear(action_);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {
@@ -48,7 +52,7 @@ void RepeatForever::step(float dt) {
         action_->stop();
         action_->startWithTarget(getTarget());
         if (action_->getDuration() <= 0.0f) return;  // the next lap is the next frame's
-        action_->step(0.0f);  // starts the lap's clock (its update(0))
+        action_->step(0.0f);                         // starts the lap's clock (its update(0))
         if (run != runs_) return;
         action_->step(leftOver);
     }

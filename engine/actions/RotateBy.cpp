@@ -5,14 +5,18 @@
 
 namespace vesu {
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createZeroed<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createZeroed<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     angle_ = degrees;
     return initWithDuration(duration);
 }
 
-RotateBy* RotateBy::clone() const { return create(getDuration(), angle_); }
+RotateBy* RotateBy::clone() const {
+    return create(getDuration(), angle_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -5,14 +5,18 @@
 
 namespace vesu {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createZeroed<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createZeroed<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     end_ = degrees;
     return initWithDuration(duration);
 }
 
-RotateTo* RotateTo::clone() const { return create(getDuration(), end_); }
+RotateTo* RotateTo::clone() const {
+    return create(getDuration(), end_);
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -5,7 +5,9 @@
 
 namespace vesu {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return createZeroed<ScaleTo>(duration, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return createZeroed<ScaleTo>(duration, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createZeroed<ScaleTo>(duration, scaleX, scaleY);
@@ -17,7 +19,9 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     return initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(getDuration(), endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(getDuration(), endX_, endY_);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

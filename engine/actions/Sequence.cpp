@@ -46,7 +46,8 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(actions_.size());
-    for (FiniteTimeAction* action : actions_) copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
+    for (FiniteTimeAction* action : actions_)
+        copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
     return create(copies);
 }
 

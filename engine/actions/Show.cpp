@@ -5,9 +5,13 @@
 
 namespace vesu {
 
-Show* Show::create() { return createZeroed<Show>(); }
+Show* Show::create() {
+    return createZeroed<Show>();
+}
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 
 void Show::update(float) {
     if (Node* target = getTarget()) target->setVisible(true);

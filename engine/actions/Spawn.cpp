@@ -11,7 +11,9 @@ namespace {
 constexpr float kBelowOne = 0.99999994f;  // progress of a child that has not ended yet
 }  // namespace
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createZeroed<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createZeroed<Spawn>(actions);
+}
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
@@ -31,7 +33,8 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
         return false;
     }
     for (size_t i = 0; i < actions.size(); ++i) {
-        if (std::find(actions.begin() + static_cast<long>(i) + 1, actions.end(), actions[i]) != actions.end()) {
+        if (std::find(actions.begin() + static_cast<long>(i) + 1, actions.end(), actions[i]) !=
+            actions.end()) {
             Log::error("ACTION: Spawn given the same action twice; give it a clone");
             return false;
         }

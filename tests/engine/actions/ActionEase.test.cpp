@@ -29,7 +29,9 @@ struct EaseCase {
     float expectedX;
 };
 
-ActionInterval* hundredAlongX() { return MoveBy::create(1, Point(100, 0)); }
+ActionInterval* hundredAlongX() {
+    return MoveBy::create(1, Point(100, 0));
+}
 
 }  // namespace
 

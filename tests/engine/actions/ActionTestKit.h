@@ -20,7 +20,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // An interval that writes down every progress value it is given.
 class Probe : public ActionInterval {
 public:
-    static Probe* create(float duration, std::vector<float>* seen) { return createZeroed<Probe>(duration, seen); }
+    static Probe* create(float duration, std::vector<float>* seen) {
+        return createZeroed<Probe>(duration, seen);
+    }
     Probe() = default;
     bool init(float duration, std::vector<float>* seen) {
         seen_ = seen;

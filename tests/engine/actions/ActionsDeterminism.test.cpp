@@ -76,9 +76,10 @@ Action* choreography(int i) {
             }));
         case 1:
             return Sequence::create({
-                Repeat::create(Spawn::create({EaseElasticOut::create(MoveTo::create(1.1f, Point(200, 100 + f))),
-                                              RotateBy::create(1.1f, 90 + f)}),
-                               3),
+                Repeat::create(
+                    Spawn::create({EaseElasticOut::create(MoveTo::create(1.1f, Point(200, 100 + f))),
+                                   RotateBy::create(1.1f, 90 + f)}),
+                    3),
                 FadeTo::create(0.5f, 40),
             });
         case 2:
@@ -92,13 +93,15 @@ Action* choreography(int i) {
         case 3:
             return Spawn::create({
                 EaseIn::create(ScaleTo::create(2.3f, 0.5f, 2.0f), 2.5f),
-                Repeat::create(Sequence::create({RotateBy::create(0.25f, 30), RotateBy::create(0.25f, -10)}), 7),
+                Repeat::create(Sequence::create({RotateBy::create(0.25f, 30), RotateBy::create(0.25f, -10)}),
+                               7),
                 FadeTo::create(3, 90),
             });
         default:
             return RepeatForever::create(Sequence::create({
                 MoveBy::create(0.35f, Point(5, 5)),
-                CallFuncN::create([](Node* n) { n->setOpacity(static_cast<uint8_t>((n->getOpacity() + 37) % 256)); }),
+                CallFuncN::create(
+                    [](Node* n) { n->setOpacity(static_cast<uint8_t>((n->getOpacity() + 37) % 256)); }),
                 EaseElasticOut::create(ScaleTo::create(0.8f, 1 + 0.01f * f), 0.45f),
             }));
     }

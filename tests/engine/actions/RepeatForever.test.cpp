@@ -32,8 +32,8 @@ TEST_F(RepeatForeverTest, LeftOverTimeGoesIntoTheNextLapSoLapsKeepTime) {
     // 111 laps; rounding each lap up to whole frames would give 100.
     Node* node = addNode();
     int laps = 0;
-    node->runAction(
-        RepeatForever::create(Sequence::create({DelayTime::create(0.09f), CallFunc::create([&] { ++laps; })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.09f), CallFunc::create([&] { ++laps; })})));
     frames(1 + 600);
     EXPECT_GE(laps, 110);
     EXPECT_LE(laps, 111);

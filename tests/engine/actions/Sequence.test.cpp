@@ -32,7 +32,7 @@ TEST_F(SequenceTest, PositionsAtKnownTimes) {
         float seconds;
         Point expected;
     } cases[] = {
-        {0.0f, {0, 0}}, {0.5f, {30, 0}}, {1.0f, {60, 0}}, {1.25f, {60, 0}},
+        {0.0f, {0, 0}},    {0.5f, {30, 0}},  {1.0f, {60, 0}},  {1.25f, {60, 0}},
         {1.75f, {60, 15}}, {2.0f, {60, 30}}, {9.0f, {60, 30}},
     };
     for (const Case& c : cases) {
@@ -98,11 +98,12 @@ TEST_F(SequenceTest, ANodeThatRemovesAndReleasesItselfEndsItsSequenceSafely) {
     Node* node = addNode();
     node->retain();  // the test's own reference, released from inside the sequence
     bool ranAfter = false;
-    node->runAction(Sequence::create({MoveBy::create(0.1f, Point(5, 0)), CallFuncN::create([](Node* self) {
-                                          self->removeFromParent();
-                                          self->release();
-                                      }),
-                                      CallFunc::create([&] { ranAfter = true; }), MoveBy::create(1, Point(5, 0))}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.1f, Point(5, 0)), CallFuncN::create([](Node* self) {
+                              self->removeFromParent();
+                              self->release();
+                          }),
+                          CallFunc::create([&] { ranAfter = true; }), MoveBy::create(1, Point(5, 0))}));
     frames(30);
     EXPECT_FALSE(ranAfter) << "the sequence went on after its node was gone";
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
@@ -112,8 +113,8 @@ TEST_F(SequenceTest, ANodeThatRemovesAndReleasesItselfEndsItsSequenceSafely) {
 TEST_F(SequenceTest, RemoveSelfInTheMiddleStopsTheRest) {
     Node* node = addNode();
     bool ranAfter = false;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                      CallFunc::create([&] { ranAfter = true; })}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ranAfter = true; })}));
     frames(20);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
     EXPECT_FALSE(ranAfter);
@@ -132,7 +133,8 @@ TEST_F(SequenceTest, StoppingFromInsideACallbackStopsTheRest) {
 TEST_F(SequenceTest, CloneRunsTheSameStepsOnAnotherNode) {
     Node* first = addNode();
     Node* second = addNode();
-    Sequence* sequence = Sequence::create({MoveBy::create(0.25f, Point(4, 0)), MoveBy::create(0.25f, Point(0, 4))});
+    Sequence* sequence =
+        Sequence::create({MoveBy::create(0.25f, Point(4, 0)), MoveBy::create(0.25f, Point(0, 4))});
     first->runAction(sequence);
     second->runAction(sequence->clone());
     frames(10);
