@@ -143,13 +143,20 @@ void DesktopHost::pumpWindowEvents(Application& application) {
 
 void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event, Application& application) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            Log::info("DESKTOP: window resized, frame %.0f x %.0f", double(Surface::shared().getFrameSize().width),
+                      double(Surface::shared().getFrameSize().height));
+            break;
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(application); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: enterForeground(application); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: windowInput_.cancelAll(engineInput()); break;
-        case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Log::info("DESKTOP: window closed");
+            closeRequested_ = true;
+            break;
         default: break;
     }
 }
@@ -157,6 +164,7 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event, Application& a
 void DesktopHost::enterBackground(Application& application) {
     if (inBackground_) return;
     inBackground_ = true;
+    Log::info("DESKTOP: window minimised, the application goes to the background");
     windowInput_.cancelAll(engineInput());
     application.applicationDidEnterBackground();
 }
@@ -164,6 +172,7 @@ void DesktopHost::enterBackground(Application& application) {
 void DesktopHost::enterForeground(Application& application) {
     if (!inBackground_) return;
     inBackground_ = false;
+    Log::info("DESKTOP: window restored, the application comes to the foreground");
     application.applicationWillEnterForeground();
 }
 

@@ -130,3 +130,11 @@ TEST(InputScript, AMissingFileIsAnErrorNamingIt) {
     EXPECT_FALSE(script.parseFile("/nonexistent/folder/run.script"));
     EXPECT_NE(script.getError().find("/nonexistent/folder/run.script"), std::string::npos);
 }
+
+#ifdef VESU_SOURCE_DIR
+TEST(InputScript, TheDocumentedExampleIsAValidScript) {
+    InputScript script;
+    ASSERT_TRUE(script.parseFile(VESU_SOURCE_DIR "/docs/example.script")) << script.getError();
+    EXPECT_EQ(script.getEvents().back().kind, Kind::Quit);
+}
+#endif
