@@ -44,7 +44,7 @@ bool Label::init(const std::string& text, const std::string& fontPath, float fon
         Log::error("SCENE: label font size %g refused; it must be above 0", double(fontSize));
         return false;
     }
-    if (!init()) return false;
+    if (!Label::init()) return false;
     fontPath_ = fontPath;
     fontSize_ = fontSize;
     dimensions_ = dimensions;

@@ -30,7 +30,7 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
                    double(height));
         return false;
     }
-    if (!init(color)) return false;
+    if (!LayerColor::init(color)) return false;
     setContentSize(Size(width, height));
     return true;
 }

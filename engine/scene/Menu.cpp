@@ -20,7 +20,7 @@ bool Menu::init() {
 }
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
-    if (!init()) return false;
+    if (!Menu::init()) return false;
     for (MenuItem* item : items) {
         if (!item) {
             Log::error("SCENE: a null menu item was skipped");

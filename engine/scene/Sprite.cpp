@@ -29,7 +29,7 @@ bool Sprite::init() {
 }
 
 bool Sprite::init(const std::string& path) {
-    if (!init()) return false;
+    if (!Sprite::init()) return false;
     if (path.empty()) {
         Log::error("SCENE: sprite created with an empty picture path; it has no texture");
         return true;
@@ -40,7 +40,7 @@ bool Sprite::init(const std::string& path) {
 }
 
 bool Sprite::init(Texture* texture) {
-    if (!init()) return false;
+    if (!Sprite::init()) return false;
     if (!texture) {
         Log::error("SCENE: sprite created with a null texture; it has no texture");
         return true;
@@ -50,7 +50,7 @@ bool Sprite::init(Texture* texture) {
 }
 
 bool Sprite::init(Texture* texture, const Rect& rect) {
-    if (!init(texture)) return false;
+    if (!Sprite::init(texture)) return false;
     if (texture) setTextureRect(rect);
     return true;
 }
@@ -117,11 +117,18 @@ void Sprite::drawQuad(Renderer& renderer, const DrawState& state, const Texture*
     const float us[4] = {uv.getMinX(), uv.getMaxX(), uv.getMaxX(), uv.getMinX()};
     const float vs[4] = {uv.getMinY(), uv.getMinY(), uv.getMaxY(), uv.getMaxY()};
     Vertex quad[4];
+    // The corner nearest the target's top-left starts the quad: the software
+    // back-end draws a quarter-turned axis-aligned quad mirrored when its
+    // corners start elsewhere, and starting here is right for every back-end.
+    int first = 0;
     for (int i = 0; i < 4; ++i) {
         const Point p = state.toTarget.apply(corners[i]);
         quad[i] = Vertex{p.x, p.y, us[i], vs[i], state.color.r, state.color.g, state.color.b, state.opacity};
+        if (p.x + p.y < quad[first].x + quad[first].y) first = i;
     }
-    renderer.drawQuad(texture, quad, mode);
+    Vertex ordered[4];
+    for (int i = 0; i < 4; ++i) ordered[i] = quad[(first + i) % 4];
+    renderer.drawQuad(texture, ordered, mode);
 }
 
 }  // namespace vesu
