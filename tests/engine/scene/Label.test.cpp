@@ -127,5 +127,28 @@ TEST(LabelDrawing, TextIsDrawnInsideItsBoxInTheNodeColour) {
     EXPECT_EQ(litOutside, 0);
 }
 
+TEST(LabelDrawing, LinesAlignWithinTheGivenWidth) {
+    struct Case {
+        TextAlign align;
+        float minMeanX, maxMeanX;  // where the lit pixels lie on average, in a 300 wide box
+    };
+    const Case cases[] = {{TextAlign::Left, 0, 100}, {TextAlign::Center, 100, 200}, {TextAlign::Right, 200, 300}};
+    for (const Case& c : cases) {
+        Stage stage(300, 60);
+        Label* label = Label::create("II", kFont, 30, Size(300, 0), c.align);
+        label->setAnchorPoint(Point(0, 0));
+        stage.scene->addChild(label);
+        const Image frame = stage.driver.screenshot();
+        double sum = 0;
+        int lit = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (frame.getPixel(x, y).r > 128) sum += x, ++lit;
+        ASSERT_GT(lit, 20) << int(c.align);
+        EXPECT_GT(sum / lit, c.minMeanX) << int(c.align);
+        EXPECT_LT(sum / lit, c.maxMeanX) << int(c.align);
+    }
+}
+
 }  // namespace
 }  // namespace vesu

@@ -241,5 +241,28 @@ TEST(MenuItemImage, ReplacedPicturesLeaveTheItemAndBadOnesAreSurvived) {
     EXPECT_EQ(log.count("none.png"), 1u);
 }
 
+TEST(MenuItemImage, DrawsTheSelectedPictureWhileTheFingerRests) {
+    PictureFolder folder;
+    Stage stage;  // 80 x 60, drawn
+    MenuItemImage* item = MenuItemImage::create(folder.solidPng("n.png", 10, 10, Color4B(255, 0, 0, 255)),
+                                                folder.solidPng("s.png", 10, 10, Color4B(0, 255, 0, 255)));
+    item->setPosition(40, 30);
+    item->setScale(2);  // design x 30..50, y 20..40
+    Menu* menu = Menu::createWithItems({item});
+    stage.scene->addChild(menu);
+
+    Image frame = stage.driver.screenshot();
+    EXPECT_EQ(stage.at(frame, 31, 21), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(stage.at(frame, 49, 39), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(stage.at(frame, 51, 30), Color4B(0, 0, 0, 255));
+
+    stage.driver.touchBegin(0, 45, stage.pixelY(35));
+    frame = stage.driver.screenshot();
+    EXPECT_EQ(stage.at(frame, 40, 30), Color4B(0, 255, 0, 255));
+    stage.driver.touchEnd(0, 45, stage.pixelY(35));
+    frame = stage.driver.screenshot();
+    EXPECT_EQ(stage.at(frame, 40, 30), Color4B(255, 0, 0, 255));
+}
+
 }  // namespace
 }  // namespace vesu

@@ -147,6 +147,32 @@ TEST(SpriteDrawing, AnchorAndScalePlaceThePictureOnTheExpectedPixels) {
     }
 }
 
+TEST(SpriteDrawing, DesignResolutionScalesOntoTheFrame) {
+    // A 40 x 30 design on an 80 x 60 frame: every design unit is two pixels.
+    testkit::AppDriver::Options options;
+    options.frameWidth = 80;
+    options.frameHeight = 60;
+    options.designWidth = 40;
+    options.designHeight = 30;
+    options.draw = true;
+    testkit::AppDriver driver(options);
+    Scene* scene = Scene::create();
+    driver.run(scene);
+    Sprite* sprite = Sprite::createWithTexture(quadrantTexture());
+    sprite->setAnchorPoint(Point(0, 0));
+    sprite->setPosition(10, 5);  // design x 10..18, y 5..13: pixels x 20..36, y 34..50
+    scene->addChild(sprite);
+    const Image frame = driver.screenshot();
+    EXPECT_EQ(frame.getPixel(21, 35), kRed);
+    EXPECT_EQ(frame.getPixel(35, 35), kGreen);
+    EXPECT_EQ(frame.getPixel(21, 49), kBlue);
+    EXPECT_EQ(frame.getPixel(35, 49), kWhite);
+    EXPECT_EQ(frame.getPixel(19, 40), kBlack);
+    EXPECT_EQ(frame.getPixel(37, 40), kBlack);
+    EXPECT_EQ(frame.getPixel(28, 33), kBlack);
+    EXPECT_EQ(frame.getPixel(28, 51), kBlack);
+}
+
 TEST(SpriteDrawing, RotationTurnsClockwiseAndFlipsMirror) {
     Stage stage;
     Sprite* turned = Sprite::createWithTexture(quadrantTexture());
