@@ -20,26 +20,33 @@ struct CodePoint {
     char32_t value;
 };
 
+// How a UTF-8 sequence starts: its lead byte's marker bits, its length, the
+// lead's payload bits and the smallest value it may carry (shorter forms are overlong).
+struct SequenceKind {
+    unsigned char mask, marker;
+    std::size_t length;
+    char32_t minimum;
+};
+constexpr SequenceKind kSequences[] = {
+    {0x80, 0x00, 1, 0x0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+
 // Decodes the code point at `i`; its byte length, or 0 for a malformed,
 // overlong or surrogate sequence.
 std::size_t decodeAt(const std::string& s, std::size_t i, char32_t& out) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t value = 0, minimum = 0;
-    if (lead < 0x80) return out = lead, 1;
-    if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07, minimum = 0x10000;
-    else return 0;
-    if (i + length > s.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
+    for (const SequenceKind& kind : kSequences) {
+        if ((byte(i) & kind.mask) != kind.marker) continue;
+        if (i + kind.length > s.size()) return 0;
+        char32_t value = byte(i) & static_cast<unsigned char>(~kind.mask);
+        for (std::size_t k = 1; k < kind.length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return 0;
+            value = (value << 6) | (byte(i + k) & 0x3F);
+        }
+        if (value < kind.minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+        out = value;
+        return kind.length;
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    out = value;
-    return length;
+    return 0;
 }
 
 // The code points of `s`; false if it is not valid UTF-8.

@@ -120,11 +120,13 @@ TEST(TextField, InsertingCanBeRefusedLimitedAndEndedByANewline) {
     EXPECT_EQ(s.field->getString(), "De");
     s.field->setMaxLength(0);
 
-    LogCapture log;
-    s.field->insertText("\xC3");  // a cut-off two-byte character
-    s.field->insertText("a\xFF");
-    EXPECT_EQ(s.field->getString(), "De");
-    EXPECT_EQ(log.count("not valid UTF-8"), 2u);
+    // Cut off, a stray byte, an overlong slash, a UTF-16 surrogate, beyond U+10FFFF.
+    for (const char* bad : {"\xC3", "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        LogCapture log;
+        s.field->insertText(bad);
+        EXPECT_EQ(s.field->getString(), "De");
+        EXPECT_EQ(log.count("not valid UTF-8"), 1u);
+    }
 
     ASSERT_TRUE(s.field->attachWithIME());
     s.field->insertText("wi\nlagi");  // the newline ends the text and closes the keyboard
