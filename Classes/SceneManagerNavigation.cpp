@@ -1,0 +1,90 @@
+// SceneManager: loading scene files and every scene change.
+#include "Classes/SceneManager.h"
+#include "Classes/SoundManager.h"
+#include "Classes/SplashScreen.h"
+#include "Classes/TouchEffect.h"
+#include "ZvNative/ZvAnalytic.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleFlower.h"
+#include "engine/render/TransitionFactory.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/NodeLoaderLibrary.h"
+#include "engine/scenefile/SceneReader.h"
+
+using vesu::Director;
+using vesu::Log;
+
+namespace {
+
+// What the scene manager knows of each scene it can build: its file, the
+// loader of its owner class and, for the owners that take it, how the owner
+// is given the file's timeline player.
+struct SceneEntry {
+    SceneList scene;
+    const char* file;
+    vesu::NodeLoader* (*makeLoader)();
+    void (*giveTimelinePlayer)(vesu::TimelinePlayer* player);
+};
+
+vesu::NodeLoader* splashLoader() { return SplashScreenLoader::loader(); }
+
+const SceneEntry kScenes[] = {
+    {SceneList::SplashScreen, "SplashScreen", &splashLoader, nullptr},
+};
+
+const SceneEntry* findScene(SceneList scene) {
+    for (const SceneEntry& entry : kScenes)
+        if (entry.scene == scene) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader) {
+    vesu::NodeLoaderLibrary* library = vesu::NodeLoaderLibrary::create();
+    library->registerLoader(name, loader);
+    vesu::SceneReader* reader = vesu::SceneReader::create(library);
+    vesu::Node* root = reader->readNodeGraphFromFile(name);
+    setAnimationManager(reader->getTimelinePlayer());
+    return root;
+}
+
+void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
+    const SceneEntry* entry = findScene(scene);
+    if (!entry) {
+        Log::error("switchPage: scene %d has no scene class yet; staying on the current scene",
+                   static_cast<int>(scene));
+        return;
+    }
+    if (static_cast<int>(transition) < 0 || static_cast<int>(transition) > static_cast<int>(TransitionList::None)) {
+        Log::error("switchPage: transition %d is unknown; staying on the current scene",
+                   static_cast<int>(transition));
+        return;
+    }
+    vesu::Scene* next = vesu::Scene::create();
+    // The page browser joins here once it exists: detached with clean-up.
+    TouchEffect* sparkle = getTouchEffect();
+    if (sparkle && sparkle->getEmitter()) sparkle->getEmitter()->removeFromParentAndCleanup(true);
+
+    SoundManager::getInstance()->stopVoice();
+    SoundManager::getInstance()->removeOnCompletionCallback();
+
+    vesu::Node* root = loadScene(entry->file, entry->makeLoader());
+    if (entry->giveTimelinePlayer) entry->giveTimelinePlayer(getAnimationManager());
+    if (scene == SceneList::PageParent && getCurrentScene() == SceneList::MainMenu) ZvAnalytic::logEvent("Access Parent Page");
+    if (root) next->addChild(root, 0, 0);
+    setCurrentScene(scene);
+
+    if (sparkle) {
+        sparkle->initTouchEffect();
+        sparkle->hideTouchEffect();
+        if (sparkle->getEmitter()) next->addChild(sparkle->getEmitter(), 2);
+    }
+    saveAppData();
+    Director::getInstance()->setDepthTest(true);
+
+    vesu::Scene* shown =
+        vesu::TransitionFactory::create(static_cast<vesu::TransitionKind>(transition), next, backwards);
+    Director::getInstance()->replaceScene(shown);
+}

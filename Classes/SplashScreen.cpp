@@ -1,0 +1,52 @@
+#include "Classes/SplashScreen.h"
+
+#include "Classes/SceneManager.h"
+#include "Classes/TouchEffect.h"
+#include "ZvNative/ZvNativeCalls.h"
+#include "engine/base/Create.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+
+vesu::Scene* SplashScreen::scene() {
+    vesu::Scene* scene = vesu::Scene::create();
+    SceneManager* manager = SceneManager::getInstance();
+    if (vesu::Node* layer = manager->loadScene("SplashScreen", SplashScreenLoader::loader())) scene->addChild(layer);
+    return scene;
+}
+
+SplashScreen* SplashScreen::create() { return vesu::createZeroed<SplashScreen>(); }
+
+bool SplashScreen::init() {
+    if (!Layer::init()) return false;
+    switched = false;
+    ZvNativeCalls::closeLoadingDialog();
+    setTouchEnabled(true);
+    scheduleUpdate();
+    return true;
+}
+
+void SplashScreen::update(float dt) {
+    if (switched) return;
+    elapsed += dt;
+    if (elapsed >= kShowSeconds) {
+        switched = true;
+        elapsed = 0;
+        SceneManager::getInstance()->switchPage(SceneList::MainMenu, TransitionList::Fade, false);
+    }
+}
+
+void SplashScreen::onTouchesBegan(const vesu::TouchSet& touches) {
+    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+}
+
+void SplashScreen::onTouchesMoved(const vesu::TouchSet& touches) {
+    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+}
+
+void SplashScreen::onTouchesEnded(const vesu::TouchSet& touches) {
+    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->hideTouchEffect();
+}
+
+SplashScreenLoader* SplashScreenLoader::loader() { return vesu::createZeroed<SplashScreenLoader>(); }
+
+vesu::Node* SplashScreenLoader::createNode(vesu::Node*, vesu::SceneReader*) { return SplashScreen::create(); }

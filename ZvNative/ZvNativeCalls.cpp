@@ -1,0 +1,5 @@
+#include "ZvNative/ZvNativeCalls.h"
+
+#include "ZvNative/JNICalls.h"
+
+void ZvNativeCalls::closeLoadingDialog() { JNICalls::closeLoadingDialog(); }

@@ -1,0 +1,87 @@
+#include "tests/book/BookHarness.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Classes/BookApplication.h"
+#include "desktop/bridge/HostRecorder.h"
+#include "engine/director/Director.h"
+#include "engine/director/InputDispatcher.h"
+#include "engine/director/Surface.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+
+namespace book::testkit {
+
+::testing::AssertionResult inFreshProcess(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        body();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+    if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the book died of signal " << WTERMSIG(status);
+    return ::testing::AssertionFailure() << "the book's checks failed (see the output above)";
+}
+
+DataFolder::DataFolder() {
+    char pattern[] = "/tmp/vesu-book-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "/tmp";
+}
+
+DataFolder::~DataFolder() {
+    std::error_code ignored;
+    if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
+}
+
+BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int frameHeight) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    vesu::FileUtils& files = vesu::FileUtils::getInstance();
+    files.setSearchRoots({VESU_ASSETS_DIR});
+    files.setWritablePath(dataFolder);
+    vesu::TextureCache::getInstance().setPathResolver(
+        [](const std::string& name) { return vesu::FileUtils::getInstance().fullPathForFilename(name); });
+    HostRecorder::setRecording(true);
+    vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
+}
+
+void BookHarness::launch() {
+    // NOTE: lives for the process, as on the phone.
+    auto* application = new BookApplication();
+    application->run();
+}
+
+void BookHarness::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) vesu::Director::getInstance()->mainLoop(dt);
+}
+
+void BookHarness::advance(float seconds, float dt) {
+    for (float t = 0; t < seconds; t += dt) step(1, dt);
+}
+
+namespace {
+vesu::InputDispatcher& input() { return vesu::Director::getInstance()->getInputDispatcher(); }
+}  // namespace
+
+void BookHarness::touchBegin(int id, float x, float y) { input().touchesBegan(1, &id, &x, &y); }
+void BookHarness::touchMove(int id, float x, float y) { input().touchesMoved(1, &id, &x, &y); }
+void BookHarness::touchEnd(int id, float x, float y) { input().touchesEnded(1, &id, &x, &y); }
+
+void BookHarness::tap(float x, float y, int id) {
+    touchBegin(id, x, y);
+    touchEnd(id, x, y);
+}
+
+vesu::Scene* BookHarness::runningScene() const { return vesu::Director::getInstance()->getRunningScene(); }
+
+}  // namespace book::testkit

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Point.h"
+
+namespace vesu {
+class Scene;
+}
+
+namespace book::testkit {
+
+// Runs body in a child process, so every case starts as a fresh start of
+// the app does: no scene manager, no settings read, no scene yet. Failures
+// inside the child are printed there and make the child's exit status 1.
+::testing::AssertionResult inFreshProcess(const std::function<void()>& body);
+
+// A fresh temporary data folder for one test, removed when it goes.
+class DataFolder {
+public:
+    DataFolder();
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The book booted headless as the desktop host boots it: assets from the
+// built asset folder, data in the given folder, silent audio, the host's
+// calls recorded. Use inside inFreshProcess.
+class BookHarness {
+public:
+    explicit BookHarness(const std::string& dataFolder, int frameWidth = 1366, int frameHeight = 768);
+
+    // Creates the application and launches it, as the first surface creation does.
+    void launch();
+    void step(int frames = 1, float dt = 1.0f / 60.0f);
+    void advance(float seconds, float dt = 1.0f / 60.0f);
+    void touchBegin(int id, float x, float y);
+    void touchMove(int id, float x, float y);
+    void touchEnd(int id, float x, float y);
+    void tap(float x, float y, int id = 0);
+    [[nodiscard]] vesu::Scene* runningScene() const;
+};
+
+}  // namespace book::testkit
