@@ -14,8 +14,9 @@ class MenuItem;
 // the other layers never see it. The item under the finger is selected as it
 // moves; a touch ending on the selected item activates it; a cancelled touch
 // only unselects. One touch at a time; where items overlap, the topmost one
-// (highest z, then last added) takes it. Positioned at the origin, design
-// size, touch enabled. Engine thread only.
+// (highest z, then last added) takes it. Items are the menu's direct
+// children; other children are drawn but take no touches. Positioned at the
+// origin, design size, touch enabled. Engine thread only.
 class Menu : public Layer {
 public:
     static Menu* create();
