@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace vesu {
+
+// A file a scene-file node names: a picture, a font or another scene file.
+struct AssetReference {
+    enum class Type { Picture, Font, SubFile };
+
+    Type type = Type::Picture;
+    std::string name;
+};
+
+}  // namespace vesu

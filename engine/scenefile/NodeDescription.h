@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include <json/value.h>
+
+#include "engine/base/Point.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
+#include "engine/gfx/Color.h"
+
+namespace vesu {
+
+class SceneFileRead;
+
+// One node's entry of a scene file while it is being read: typed access to its
+// fields, each checked, with a log line naming the file and the place of the
+// node for any field of the wrong type or out of range (that field is then
+// ignored). Engine thread only.
+class NodeDescription {
+public:
+    // Largest magnitude accepted for positions, sizes and other lengths.
+    static constexpr double kMaxLength = 1.0e6;
+
+    NodeDescription(const Json::Value& json, std::string place, SceneFileRead& file, Size parentSize);
+
+    [[nodiscard]] const Json::Value& json() const { return json_; }
+    [[nodiscard]] const std::string& place() const { return place_; }
+    [[nodiscard]] SceneFileRead& file() const { return file_; }
+    // The content size of the parent (the visible size for a file's root).
+    [[nodiscard]] const Size& parentSize() const { return parentSize_; }
+
+    [[nodiscard]] bool has(const char* key) const;
+    // Each returns true and sets `out` when the field is present and valid;
+    // false, leaving `out` alone, when it is absent or invalid (logged).
+    bool readString(const char* key, std::string& out) const;
+    bool readBool(const char* key, bool& out) const;
+    bool readInt(const char* key, int& out, int min, int max) const;
+    bool readNumber(const char* key, float& out, double min, double max) const;
+    bool readPoint(const char* key, Point& out, double limit = kMaxLength) const;
+    bool readSize(const char* key, Size& out) const;
+    bool readRect(const char* key, Rect& out) const;
+    bool readColor(const char* key, Color3B& out) const;
+
+    // "SCENE: <file>: <place>: <what>" at error level.
+    void error(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    // Checks a value against the same rules (keyframe values use them).
+    static bool numbersOf(const Json::Value& value, int count, double limit, float* out);
+
+private:
+    [[nodiscard]] const Json::Value* field(const char* key) const;
+
+    const Json::Value& json_;
+    std::string place_;
+    SceneFileRead& file_;
+    Size parentSize_;
+};
+
+}  // namespace vesu

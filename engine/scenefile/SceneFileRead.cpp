@@ -1,0 +1,499 @@
+#include "engine/scenefile/SceneFileRead.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/MemberAssigner.h"
+#include "engine/scenefile/NodeDescription.h"
+#include "engine/scenefile/NodeKind.h"
+#include "engine/scenefile/NodeKindTable.h"
+#include "engine/scenefile/NodeLoadListener.h"
+#include "engine/scenefile/NodeLoader.h"
+#include "engine/scenefile/NodeLoaderLibrary.h"
+#include "engine/scenefile/SceneDocument.h"
+#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/Timeline.h"
+#include "engine/scenefile/TimelinePlayer.h"
+
+namespace vesu {
+
+namespace {
+const Json::Value* fieldOf(const Json::Value& object, const char* key) {
+    if (!object.isObject()) return nullptr;
+    const Json::Value* value = object.find(key, key + std::strlen(key));
+    return value && !value->isNull() ? value : nullptr;
+}
+
+std::string stringField(const Json::Value& object, const char* key) {
+    const Json::Value* value = fieldOf(object, key);
+    return value && value->isString() ? value->asString() : std::string();
+}
+
+// "root/children[2]" plus the member or node name, when there is one, to find it in the file.
+std::string describedPlace(const std::string& place, const Json::Value& json) {
+    std::string member = stringField(json, "member");
+    std::string name = member.empty() ? stringField(json, "name") : member;
+    return name.empty() ? place : place + " (\"" + name + "\")";
+}
+
+bool cornerFromName(const std::string& name, bool& fromRight, bool& fromTop) {
+    static const struct { const char* name; bool right, top; } kCorners[] = {
+        {"bottomLeft", false, false}, {"bottomRight", true, false}, {"topLeft", false, true}, {"topRight", true, true}};
+    for (const auto& corner : kCorners) {
+        if (name == corner.name) {
+            fromRight = corner.right;
+            fromTop = corner.top;
+            return true;
+        }
+    }
+    return false;
+}
+
+Point fromCorner(Point p, const Size& parent, bool fromRight, bool fromTop) {
+    return Point(fromRight ? parent.width - p.x : p.x, fromTop ? parent.height - p.y : p.y);
+}
+}  // namespace
+
+SceneFileRead::SceneFileRead(SceneReader& reader, SceneReader::Session& session, std::string label,
+                             Node* outerOwner, Size reference)
+    : reader_(reader), session_(session), label_(std::move(label)), outerOwner_(outerOwner), reference_(reference) {}
+
+void SceneFileRead::logError(const std::string& place, const std::string& what) const {
+    Log::error("SCENE: %s: %s: %s", label_.c_str(), place.c_str(), what.c_str());
+}
+
+Node* SceneFileRead::build(const Json::Value& document) {
+    const Json::Value* format = fieldOf(document, "format");
+    if (format && !(format->isInt() && format->asInt() == SceneDocument::kFormatVersion)) {
+        logError("format", "this reader reads format 1 only; no root");
+        return nullptr;
+    }
+    const Json::Value* rootJson = fieldOf(document, "root");
+    if (!rootJson || !rootJson->isObject()) {
+        logError("root", "missing: the file needs \"root\", an object describing the root node; no root");
+        return nullptr;
+    }
+    root_ = readNode(*rootJson, "root", reference_, outerOwner_, 0);
+    if (!root_) {
+        logError("root", "the root node could not be made; no root");
+        return nullptr;
+    }
+    bool rootHasClass = !customNodes_.empty() && customNodes_.back().first == root_;
+    fileOwner_ = rootHasClass ? root_ : outerOwner_;
+    player_ = TimelinePlayer::create(root_);
+    root_->setUserObject(player_);
+
+    bindMembers();
+    offerCustomProperties();
+    resolveSelectors();
+    buildTimelines(document);
+    startAutoplay(document);
+    tellListeners();
+    return root_;
+}
+
+bool SceneFileRead::takeNodeBudget(const std::string& place) {
+    if (session_.nodesLeft > 0) {
+        --session_.nodesLeft;
+        return true;
+    }
+    if (!session_.nodeLimitLogged) {
+        logError(place, "more than " + std::to_string(SceneReader::kMaxNodes) +
+                            " nodes in one read; this node and the rest are skipped");
+        session_.nodeLimitLogged = true;
+    }
+    return false;
+}
+
+Node* SceneFileRead::readNode(const Json::Value& json, const std::string& rawPlace, const Size& parentSize,
+                              Node* owner, int depth) {
+    std::string place = describedPlace(rawPlace, json);
+    if (!json.isObject()) {
+        logError(place, "a node must be an object; skipped");
+        return nullptr;
+    }
+    if (depth > SceneReader::kMaxTreeDepth) {
+        logError(place, "nodes nest deeper than " + std::to_string(SceneReader::kMaxTreeDepth) +
+                            " levels; this node and its children are skipped");
+        return nullptr;
+    }
+    if (!takeNodeBudget(place)) return nullptr;
+    NodeDescription d(json, place, *this, parentSize);
+    std::string kindName;
+    if (!d.readString("kind", kindName)) {
+        logError(place, "\"kind\" missing; node skipped");
+        return nullptr;
+    }
+    const NodeKind* kind = NodeKindTable::shared().find(kindName);
+    if (!kind) {
+        logError(place, "unknown kind \"" + kindName + "\"; node skipped");
+        return nullptr;
+    }
+    std::string className;
+    d.readString("class", className);
+    Node* node = makeNode(*kind, d, className, owner);
+    if (!node) return nullptr;
+    bool fromRight = false, fromTop = false;
+    kind->apply(node, d);
+    applyCommon(node, d, depth == 0, fromRight, fromTop);
+    bool isCustom = !className.empty() && std::string(kind->name()) != "subFile";
+    recordBindings(node, d, owner);
+    if (const Json::Value* keyframes = fieldOf(json, "keyframes"))
+        keyframed_.push_back({node, keyframes, place, parentSize, fromRight, fromTop});
+    readChildren(node, d, isCustom ? node : owner, depth);
+    if (isCustom) customNodes_.emplace_back(node, className);
+    return node;
+}
+
+Node* SceneFileRead::makeNode(const NodeKind& kind, const NodeDescription& d, const std::string& className,
+                              Node* owner) {
+    currentOwner_ = owner;
+    currentParentSize_ = d.parentSize();
+    bool subFile = std::string(kind.name()) == "subFile";
+    if (className.empty() || subFile) {
+        if (subFile && !className.empty())
+            d.error("a sub-file node takes its class from its own file; \"class\" ignored");
+        return kind.create(d);
+    }
+    NodeLoader* loader = reader_.library_->getLoader(className);
+    if (!loader) {
+        d.error("no loader registered for class \"%s\"; made as a plain %s", className.c_str(), kind.name());
+        return kind.create(d);
+    }
+    Node* node = loader->createNode(nullptr, &reader_);
+    if (!node) {
+        d.error("the loader of class \"%s\" made no node; node skipped", className.c_str());
+        return nullptr;
+    }
+    if (!kind.matches(node)) {
+        d.error("the loader of class \"%s\" made a node that is not a %s; node skipped", className.c_str(),
+                kind.name());
+        return nullptr;
+    }
+    return node;
+}
+
+void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoot, bool& fromRight,
+                                bool& fromTop) const {
+    const double limit = NodeDescription::kMaxLength;
+    std::string text;
+    if (d.readString("name", text)) node->setName(text);
+    Size size;
+    if (d.readSize("size", size)) node->setContentSize(size);
+    else if (isRoot && session_.fileStack.size() == 1) node->setContentSize(reference_);  // fills the screen
+    Point point;
+    if (d.readPoint("anchor", point, 1000)) node->setAnchorPoint(point);
+    if (d.readString("corner", text) && !cornerFromName(text, fromRight, fromTop))
+        d.error("\"corner\" must be bottomLeft, bottomRight, topLeft or topRight, not \"%s\"; bottomLeft used",
+                text.c_str());
+    if (d.readPoint("position", point)) node->setPosition(fromCorner(point, d.parentSize(), fromRight, fromTop));
+    float number = 0;
+    if (d.json()["scale"].isArray()) {
+        if (d.readPoint("scale", point, limit)) {
+            node->setScaleX(point.x);
+            node->setScaleY(point.y);
+        }
+    } else if (d.readNumber("scale", number, -limit, limit)) {
+        node->setScale(number);
+    }
+    if (d.readNumber("rotation", number, -limit, limit)) node->setRotation(number);
+    int whole = 0;
+    if (d.readInt("opacity", whole, 0, 255)) node->setOpacity(uint8_t(whole));
+    Color3B color;
+    if (d.readColor("color", color)) node->setColor(color);
+    bool flag = true;
+    if (d.readBool("visible", flag)) node->setVisible(flag);
+    if (d.readInt("tag", whole, INT_MIN + 1, INT_MAX)) node->setTag(whole);
+    if (d.readInt("z", whole, -1000000, 1000000)) node->setZOrder(whole);
+}
+
+void SceneFileRead::readChildren(Node* node, const NodeDescription& d, Node* owner, int depth) {
+    const Json::Value* children = fieldOf(d.json(), "children");
+    if (!children) return;
+    if (!children->isArray()) {
+        d.error("\"children\" must be an array; no children read");
+        return;
+    }
+    for (Json::ArrayIndex i = 0; i < children->size(); ++i) {
+        std::string place = d.place() + "/children[" + std::to_string(i) + "]";
+        Node* child = readNode((*children)[i], place, node->getContentSize(), owner, depth + 1);
+        if (child) node->addChild(child, child->getZOrder(), child->getTag());
+    }
+}
+
+void SceneFileRead::recordBindings(Node* node, const NodeDescription& d, Node* owner) {
+    std::string member;
+    if (d.readString("member", member) && !member.empty()) members_.push_back({owner, member, node, d.place()});
+    readCustom(node, d, owner);
+}
+
+void SceneFileRead::readCustom(Node* node, const NodeDescription& d, Node* owner) {
+    const Json::Value* custom = fieldOf(d.json(), "custom");
+    if (!custom) return;
+    if (!custom->isObject()) {
+        d.error("\"custom\" must be an object of name: value; ignored");
+        return;
+    }
+    for (const std::string& name : custom->getMemberNames()) {
+        const Json::Value& value = (*custom)[name];
+        CustomProperty property;
+        property.name = name;
+        if (value.isBool()) {
+            property.type = CustomProperty::Type::Bool;
+            property.boolValue = value.asBool();
+        } else if (value.isInt()) {
+            property.type = CustomProperty::Type::Int;
+            property.intValue = value.asInt();
+        } else if (value.isDouble() && std::fabs(value.asDouble()) <= 3.0e38) {
+            property.type = CustomProperty::Type::Float;
+            property.floatValue = float(value.asDouble());
+        } else if (value.isString()) {
+            property.type = CustomProperty::Type::String;
+            property.stringValue = value.asString();
+        } else {
+            d.error("custom property \"%s\" must be a bool, number or string; ignored", name.c_str());
+            continue;
+        }
+        customs_.push_back({owner, node, property, d.place()});
+    }
+}
+
+void SceneFileRead::addMenuSelector(MenuItem* item, const std::string& name, bool control, const std::string& place) {
+    selectors_.push_back({currentOwner_, item, name, control, place});
+}
+
+Node* SceneFileRead::readSubFile(const std::string& name, const std::string& place) {
+    return reader_.readSubFile(session_, name, currentOwner_, currentParentSize_, label_, place);
+}
+
+std::string SceneFileRead::ownerName(Node* owner) const {
+    for (const auto& entry : customNodes_)
+        if (entry.first == owner) return "class \"" + entry.second + "\"";
+    return "the owner";
+}
+
+void SceneFileRead::bindMembers() {
+    for (const Member& member : members_) {
+        auto* assigner = dynamic_cast<MemberAssigner*>(member.owner);
+        if (!member.owner) {
+            logError(member.place, "member \"" + member.name + "\" has no owner (no class above it); not bound");
+        } else if (!assigner) {
+            logError(member.place, "member \"" + member.name + "\": " + ownerName(member.owner) +
+                                       " binds no members; not bound");
+        } else if (!assigner->assignMember(member.name, member.node)) {
+            logError(member.place, "member \"" + member.name + "\" is not known to " + ownerName(member.owner) +
+                                       "; not bound");
+        }
+    }
+}
+
+void SceneFileRead::offerCustomProperties() {
+    for (const Custom& custom : customs_) {
+        auto* assigner = dynamic_cast<MemberAssigner*>(custom.owner);
+        if (!assigner || !assigner->assignCustomProperty(custom.node, custom.property))
+            logError(custom.place, "custom property \"" + custom.property.name + "\" not taken by " +
+                                       (custom.owner ? ownerName(custom.owner) : std::string("anyone")) +
+                                       "; ignored");
+    }
+}
+
+void SceneFileRead::resolveSelectors() {
+    for (const Selector& selector : selectors_) {
+        auto* resolver = dynamic_cast<SelectorResolver*>(selector.owner);
+        SelectorResolver::MenuHandler handler;
+        if (resolver)
+            handler = selector.control ? resolver->resolveControlSelector(selector.name)
+                                       : resolver->resolveMenuSelector(selector.name);
+        if (!handler) {
+            logError(selector.place, std::string(selector.control ? "control" : "menu") + " selector \"" +
+                                         selector.name + "\" refused by " +
+                                         (selector.owner ? ownerName(selector.owner) : std::string("no owner")) +
+                                         "; the item does nothing");
+            continue;
+        }
+        selector.item->setCallback(std::move(handler));
+    }
+}
+
+void SceneFileRead::buildTimelines(const Json::Value& document) {
+    const Json::Value* timelines = fieldOf(document, "timelines");
+    if (timelines && !timelines->isArray()) {
+        logError("timelines", "must be an array; no timelines");
+        timelines = nullptr;
+    }
+    std::vector<Timeline> built;
+    for (Json::ArrayIndex i = 0; timelines && i < timelines->size(); ++i) {
+        std::string place = "timelines[" + std::to_string(i) + "]";
+        Timeline timeline;
+        if (!readTimeline((*timelines)[i], place, timeline)) continue;
+        addTracks(timeline);
+        player_->addTimeline(std::move(timeline));
+    }
+    checkKeyframedTimelines(document);
+}
+
+bool SceneFileRead::readTimeline(const Json::Value& json, const std::string& place, Timeline& out) {
+    NodeDescription d(json, place, *this, Size());
+    if (!json.isObject()) {
+        logError(place, "a timeline must be an object; skipped");
+        return false;
+    }
+    if (!d.readString("name", out.name) || out.name.empty()) {
+        logError(place, "a timeline needs a \"name\"; skipped");
+        return false;
+    }
+    std::string named = place + " \"" + out.name + "\"";
+    float duration = 0;
+    if (!d.has("duration") || !d.readNumber("duration", duration, 0, SceneReader::kMaxTimelineSeconds)) {
+        logError(named, "\"duration\" must be seconds from 0 to " +
+                            std::to_string(int(SceneReader::kMaxTimelineSeconds)) + "; timeline skipped");
+        return false;
+    }
+    out.duration = duration;
+    d.readString("next", out.next);
+    const Json::Value* callbacks = fieldOf(json, "callbacks");
+    if (callbacks && !callbacks->isArray()) {
+        logError(named, "\"callbacks\" must be an array; no callbacks");
+        callbacks = nullptr;
+    }
+    auto* resolver = dynamic_cast<SelectorResolver*>(fileOwner_);
+    for (Json::ArrayIndex i = 0; callbacks && i < callbacks->size(); ++i) {
+        std::string cbPlace = named + " callbacks[" + std::to_string(i) + "]";
+        NodeDescription c((*callbacks)[i], cbPlace, *this, Size());
+        Timeline::Callback callback;
+        float time = 0;
+        if (!c.readString("selector", callback.selector) || callback.selector.empty() ||
+            !c.readNumber("time", time, 0, out.duration)) {
+            logError(cbPlace, "a callback needs \"selector\" and \"time\" within the timeline; skipped");
+            continue;
+        }
+        callback.time = time;
+        if (resolver) callback.handler = resolver->resolveTimelineCallback(callback.selector);
+        if (!callback.handler)
+            logError(cbPlace, "timeline callback \"" + callback.selector + "\" refused by " +
+                                  (fileOwner_ ? ownerName(fileOwner_) : std::string("no owner")) +
+                                  "; the keyframe does nothing");
+        out.callbacks.push_back(std::move(callback));
+    }
+    std::stable_sort(out.callbacks.begin(), out.callbacks.end(),
+                     [](const Timeline::Callback& a, const Timeline::Callback& b) { return a.time < b.time; });
+    return true;
+}
+
+void SceneFileRead::addTracks(Timeline& timeline) {
+    for (const Keyframed& keyframed : keyframed_) {
+        if (!keyframed.keyframes->isObject()) continue;  // reported by checkKeyframedTimelines
+        const Json::Value* properties = fieldOf(*keyframed.keyframes, timeline.name.c_str());
+        if (!properties) continue;
+        std::string place = keyframed.place + " keyframes \"" + timeline.name + "\"";
+        if (!properties->isObject()) {
+            logError(place, "must be an object of property: keyframes; ignored");
+            continue;
+        }
+        for (const std::string& property : properties->getMemberNames())
+            readTrack(keyframed, property, (*properties)[property], place + " " + property, timeline);
+    }
+}
+
+void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& propertyName, const Json::Value& keys,
+                              const std::string& place, Timeline& timeline) {
+    TimelineTrack::Property property;
+    if (!TimelineTrack::propertyFromName(propertyName, property)) {
+        logError(place, "unknown property; track ignored");
+        return;
+    }
+    if (!keys.isArray()) {
+        logError(place, "must be an array of keyframes; track ignored");
+        return;
+    }
+    TimelineTrack track(keyframed.node, property, keyframed.node != root_);
+    std::vector<TimelineTrack::Keyframe> frames;
+    int count = TimelineTrack::valueCount(property);
+    for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
+        std::string keyPlace = place + "[" + std::to_string(i) + "]";
+        if (session_.keyframesLeft <= 0) {
+            if (!session_.keyframeLimitLogged)
+                logError(keyPlace, "more than " + std::to_string(SceneReader::kMaxKeyframes) +
+                                       " keyframes in one read; the rest are skipped");
+            session_.keyframeLimitLogged = true;
+            break;
+        }
+        NodeDescription k(keys[i], keyPlace, *this, Size());
+        TimelineTrack::Keyframe frame;
+        float time = 0;
+        if (!keys[i].isObject() || !k.has("time") || !k.readNumber("time", time, 0, timeline.duration)) {
+            logError(keyPlace, "a keyframe needs \"time\" within the timeline's duration; skipped");
+            continue;
+        }
+        frame.time = time;
+        const Json::Value& value = keys[i]["value"];
+        bool valid = false;
+        if (property == TimelineTrack::Property::Visible) {
+            valid = value.isBool();
+        } else if (property == TimelineTrack::Property::Scale && value.isNumeric()) {
+            valid = NodeDescription::numbersOf(value, 1, NodeDescription::kMaxLength, frame.value.data());
+            frame.value[1] = frame.value[0];
+        } else {
+            valid = NodeDescription::numbersOf(value, count, NodeDescription::kMaxLength, frame.value.data());
+        }
+        if (!valid) {
+            logError(keyPlace, "\"value\" does not fit the property; keyframe skipped");
+            continue;
+        }
+        if (property == TimelineTrack::Property::Visible) frame.value[0] = value.asBool() ? 1.0f : 0.0f;
+        if (property == TimelineTrack::Property::Position) {
+            Point p = fromCorner(Point(frame.value[0], frame.value[1]), keyframed.parentSize, keyframed.fromRight,
+                                 keyframed.fromTop);
+            frame.value[0] = p.x;
+            frame.value[1] = p.y;
+        }
+        std::string easing = "linear";
+        k.readString("easing", easing);
+        if (!KeyframeEasing::curveFromName(easing, frame.easing.curve))
+            logError(keyPlace, "unknown easing \"" + easing + "\"; linear used");
+        frame.easing.parameter = KeyframeEasing::defaultParameter(frame.easing.curve);
+        float parameter = 0;
+        if (k.readNumber("rate", parameter, 0.01, 100)) frame.easing.parameter = parameter;
+        --session_.keyframesLeft;
+        frames.push_back(frame);
+    }
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const TimelineTrack::Keyframe& a, const TimelineTrack::Keyframe& b) { return a.time < b.time; });
+    for (const auto& frame : frames) track.addKeyframe(frame);
+    if (!frames.empty()) timeline.tracks.push_back(std::move(track));
+}
+
+void SceneFileRead::checkKeyframedTimelines(const Json::Value&) {
+    for (const Keyframed& keyframed : keyframed_) {
+        if (!keyframed.keyframes->isObject()) {
+            logError(keyframed.place, "\"keyframes\" must be an object of timeline: properties; ignored");
+            continue;
+        }
+        for (const std::string& name : keyframed.keyframes->getMemberNames())
+            if (!player_->hasTimeline(name))
+                logError(keyframed.place, "keyframes for timeline \"" + name + "\", which the file does not declare; ignored");
+    }
+}
+
+void SceneFileRead::startAutoplay(const Json::Value& document) {
+    const Json::Value* autoplay = fieldOf(document, "autoplay");
+    if (!autoplay) return;
+    if (!autoplay->isString() || !player_->hasTimeline(autoplay->asString())) {
+        logError("autoplay", "must name one of the file's timelines; nothing plays");
+        return;
+    }
+    player_->setAutoplayTimeline(autoplay->asString());
+    player_->runTimeline(autoplay->asString());
+}
+
+void SceneFileRead::tellListeners() {
+    for (const auto& entry : customNodes_)
+        if (auto* listener = dynamic_cast<NodeLoadListener*>(entry.first)) listener->onNodeLoaded(root_);
+}
+
+}  // namespace vesu
