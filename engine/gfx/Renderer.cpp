@@ -158,12 +158,15 @@ void Renderer::drawIndexedTriangles(const Texture* texture, const Vertex* vertic
 
 namespace {
 
-// SDL 2.26's software triangle blitter overflows (and crashed here) on textured
-// triangles whose bounding box area times the texture's longer side passes
-// about 2^29: a full-screen 1366 x 768 triangle of a 768-pixel-high picture is
-// enough. Bigger triangles are split at their edge midpoints until their box
-// area is below this budget over the texture's longer side.
+// SDL 2.26's software triangle code overflows on big triangles: the textured
+// blitter once the bounding box area times the texture's longer side passes
+// about 2^29 (a full-screen triangle of a 768-pixel-high picture crashed it),
+// and both blitter and filler once corners lie millions of pixels away. Such
+// triangles are split at their edge midpoints, dropping the pieces that miss
+// the target, until each piece is within these bounds.
 constexpr double kSoftwareTriangleBudget = double(1 << 28);
+constexpr float kFarMargin = 8192.0f;  // corners may lie this far outside the target
+constexpr int kMaxSplitDepth = 24;
 
 double boxArea(const Vertex& a, const Vertex& b, const Vertex& c) {
     const float width = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
@@ -178,17 +181,52 @@ Vertex midpoint(const Vertex& a, const Vertex& b) {
                   mixChannel(a.r, b.r), mixChannel(a.g, b.g), mixChannel(a.b, b.b), mixChannel(a.a, b.a)};
 }
 
-void appendSplit(const Vertex& a, const Vertex& b, const Vertex& c, double limit, int depth,
+struct SplitLimits {
+    bool active = false;  // only the software back-end splits
+    double maxArea = 0;   // <= 0: no area bound (untextured)
+    float width = 0, height = 0;
+};
+
+SplitLimits splitLimits(bool software, PixelSize target, const Texture* texture) {
+    SplitLimits limits;
+    if (!software) return limits;
+    limits.active = true;
+    limits.width = float(target.width);
+    limits.height = float(target.height);
+    if (texture)
+        limits.maxArea =
+            kSoftwareTriangleBudget / double(std::max({texture->getPixelWidth(), texture->getPixelHeight(), 1}));
+    return limits;
+}
+
+bool exceeds(const SplitLimits& limits, const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (!limits.active) return false;
+    for (const Vertex* v : {&a, &b, &c}) {
+        if (v->x < -kFarMargin || v->y < -kFarMargin || v->x > limits.width + kFarMargin ||
+            v->y > limits.height + kFarMargin)
+            return true;
+    }
+    return limits.maxArea > 0 && boxArea(a, b, c) > limits.maxArea;
+}
+
+bool missesTarget(const SplitLimits& limits, const Vertex& a, const Vertex& b, const Vertex& c) {
+    return std::max({a.x, b.x, c.x}) < 0 || std::max({a.y, b.y, c.y}) < 0 ||
+           std::min({a.x, b.x, c.x}) > limits.width || std::min({a.y, b.y, c.y}) > limits.height;
+}
+
+// NaN corners compare false everywhere: passed on unsplit, and SDL draws nothing for them.
+void appendSplit(const Vertex& a, const Vertex& b, const Vertex& c, const SplitLimits& limits, int depth,
                  std::vector<Vertex>& out) {
-    if (depth >= 12 || !(boxArea(a, b, c) > limit)) {  // NaN corners are passed on, not split
+    if (missesTarget(limits, a, b, c)) return;
+    if (depth >= kMaxSplitDepth || !exceeds(limits, a, b, c)) {
         out.insert(out.end(), {a, b, c});
         return;
     }
     const Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-    appendSplit(a, ab, ca, limit, depth + 1, out);
-    appendSplit(ab, b, bc, limit, depth + 1, out);
-    appendSplit(ca, bc, c, limit, depth + 1, out);
-    appendSplit(ab, bc, ca, limit, depth + 1, out);
+    appendSplit(a, ab, ca, limits, depth + 1, out);
+    appendSplit(ab, b, bc, limits, depth + 1, out);
+    appendSplit(ca, bc, c, limits, depth + 1, out);
+    appendSplit(ab, bc, ca, limits, depth + 1, out);
 }
 
 // An axis-aligned rectangle in x, y: the case SDL's software renderer blits
@@ -219,24 +257,20 @@ constexpr int kRasterSplit[6] = {0, 1, 3, 1, 2, 3};
 
 }  // namespace
 
-double Renderer::softwareAreaLimit(const Texture* texture) const {
-    if (!software_ || !texture) return -1;  // no limit
-    return kSoftwareTriangleBudget / double(std::max({texture->getPixelWidth(), texture->getPixelHeight(), 1}));
-}
 
 void Renderer::submitSplitting(SDL_Texture* device, const Texture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
-    const double limit = softwareAreaLimit(texture);
+    const SplitLimits limits = splitLimits(software_, getTargetSize(), texture);
     auto corner = [&](int i) -> const Vertex& { return vertices[indices ? indices[i] : i]; };
     bool oversize = false;
-    for (int i = 0; limit > 0 && i + 2 < indexCount && !oversize; i += 3)
-        oversize = boxArea(corner(i), corner(i + 1), corner(i + 2)) > limit;
+    for (int i = 0; limits.active && i + 2 < indexCount && !oversize; i += 3)
+        oversize = exceeds(limits, corner(i), corner(i + 1), corner(i + 2));
     if (!oversize) {
         submit(device, vertices, vertexCount, indices, indexCount);
         return;
     }
     scratch_.clear();
-    for (int i = 0; i + 2 < indexCount; i += 3) appendSplit(corner(i), corner(i + 1), corner(i + 2), limit, 0, scratch_);
+    for (int i = 0; i + 2 < indexCount; i += 3) appendSplit(corner(i), corner(i + 1), corner(i + 2), limits, 0, scratch_);
     submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));
 }
 
@@ -263,7 +297,7 @@ void Renderer::drawQuads(const Texture* texture, const Vertex* corners, int quad
 
 void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, const Vertex* corners, int quadCount,
                                  BlendMode mode) {
-    const double limit = softwareAreaLimit(texture);
+    const SplitLimits limits = splitLimits(software_, getTargetSize(), texture);
     // Texture-less additive rectangles would be filled ignoring the blend mode,
     // and one-texel pictures lose the clip when blitted.
     const bool blitAllowed = texture ? texture->getPixelWidth() > 1 && texture->getPixelHeight() > 1
@@ -275,9 +309,9 @@ void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, co
         const bool blit = isAxisAlignedRect(c) && blitAllowed && (!texture || blitMatchesTriangles(c));
         const int* split = blit ? kBlitSplit : kRasterSplit;
         for (int k = 0; k < 6; ++k) quadIndices_[std::size_t(q) * 6 + k] = q * 4 + split[k];
-        if (!blit && limit > 0)
-            oversize = oversize || boxArea(c[split[0]], c[split[1]], c[split[2]]) > limit ||
-                       boxArea(c[split[3]], c[split[4]], c[split[5]]) > limit;
+        if (!blit)
+            oversize = oversize || exceeds(limits, c[split[0]], c[split[1]], c[split[2]]) ||
+                       exceeds(limits, c[split[3]], c[split[4]], c[split[5]]);
     }
     if (!oversize) {
         submit(device, corners, quadCount * 4, quadIndices_.data(), quadCount * 6);
@@ -292,7 +326,7 @@ void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, co
             if (blit)
                 scratch_.insert(scratch_.end(), {a, b, c});
             else
-                appendSplit(a, b, c, limit, 0, scratch_);
+                appendSplit(a, b, c, limits, 0, scratch_);
         }
     }
     submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));

@@ -134,8 +134,6 @@ private:
     void applyClip();
     void dropPushedTargets(const char* when);
     void submit(SDL_Texture* device, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
-    // Software back-end only: the triangle area one call may hand to SDL for this texture.
-    [[nodiscard]] double softwareAreaLimit(const Texture* texture) const;
     void submitSplitting(SDL_Texture* device, const Texture* texture, const Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount);
     void drawQuadsSoftware(SDL_Texture* device, const Texture* texture, const Vertex* corners, int quadCount,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -131,6 +132,18 @@ TEST_F(OffscreenTest, RenderTargetReadsBackTopDown) {
     EXPECT_EQ(back.getPixel(3, 5), kBlue);
     EXPECT_EQ(renderer->getTargetDepth(), 0);
     EXPECT_EQ(renderer->getTargetSize(), (PixelSize{40, 30}));
+}
+
+// Straight-alpha blending into a transparent target stores colour already
+// multiplied by coverage (documented in docs/rendering.md).
+TEST_F(OffscreenTest, TranslucentDrawingIntoATransparentTargetStoresScaledColour) {
+    Texture* target = made(Texture::createRenderTarget(4, 4));
+    ASSERT_TRUE(renderer->pushTarget(target));
+    renderer->clear(Color4B(0, 0, 0, 0));
+    renderer->drawQuad(nullptr, rectCorners(0, 0, 4, 4, Color4B(255, 0, 0, 128)).data(), BlendMode::Normal);
+    const Color4B stored = renderer->readPixels().getPixel(1, 1);
+    renderer->popTarget();
+    EXPECT_TRUE(testkit::near(stored, Color4B(128, 0, 0, 128), 1)) << stored;
 }
 
 TEST_F(OffscreenTest, ATargetDrawnIntoThenDrawnShowsItsContent) {
@@ -279,6 +292,26 @@ TEST(SoftwareRenderer, BigTurnedAndDegenerateQuadsDrawAsDescribed) {
     EXPECT_EQ(frame.getPixel(50, 20), kRed);
     EXPECT_EQ(frame.getPixel(50, 80), kBlue);
     AutoreleasePool::current().drain();
+}
+
+TEST_F(OffscreenTest, FarAwayCornersStillDrawAndNaNCornersDrawNothing) {
+    Texture* picture = made(Texture::createWithImage(testkit::solidImage(8, 8, kGreen)));
+    const Vertex far[3] = {Vertex{0, 0, 0, 0, 255, 0, 0, 255}, Vertex{1e7f, 0, 1, 0, 255, 0, 0, 255},
+                           Vertex{-5e6f, 3.3e6f, 0, 1, 255, 0, 0, 255}};
+    renderer->beginFrame(kGrey);
+    renderer->drawTriangles(nullptr, far, 3, BlendMode::Normal);
+    EXPECT_EQ(renderer->readPixels().getPixel(10, 10), kRed);
+    Vertex farWhite[3] = {far[0], far[1], far[2]};
+    for (Vertex& v : farWhite) v.g = v.b = 255;
+    renderer->beginFrame(kGrey);
+    renderer->drawTriangles(picture, farWhite, 3, BlendMode::Normal);
+    EXPECT_EQ(renderer->readPixels().getPixel(10, 10), kGreen);
+
+    Vertex broken[3] = {farWhite[0], farWhite[1], farWhite[2]};
+    broken[1].x = NAN;
+    renderer->beginFrame(kGrey);
+    renderer->drawTriangles(picture, broken, 3, BlendMode::Normal);
+    EXPECT_EQ(renderer->readPixels().getPixel(10, 10), kGrey);
 }
 
 TEST_F(OffscreenTest, OpaquePicturesStillBlendWithTranslucentVertices) {
