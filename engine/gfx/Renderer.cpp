@@ -237,23 +237,26 @@ bool isAxisAlignedRect(const Vertex* c) {
     return flat || turned;
 }
 
-// The blit reproduces the triangles only when u follows x alone and v follows
-// y alone (a quarter-turned picture comes out mirrored), the picture spans
-// some texels both ways (otherwise it fills with the vertex colour), and the
-// colour is the same at every corner.
-bool blitMatchesTriangles(const Vertex* c) {
+bool uniformColour(const Vertex* c) {
+    for (int i = 1; i < 4; ++i)
+        if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != c[0].a) return false;
+    return true;
+}
+
+// The blit reproduces textured triangles only when u follows x alone and v
+// follows y alone (a quarter-turned picture comes out mirrored) and the
+// picture spans some texels both ways (otherwise it fills with the vertex colour).
+bool blitMapsTexture(const Vertex* c) {
     for (int i = 0; i < 4; ++i) {
         const Vertex& a = c[i];
         const Vertex& b = c[(i + 1) % 4];
         if (a.x == b.x && a.u != b.u) return false;
         if (a.y == b.y && a.v != b.v) return false;
-        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
     }
     return c[0].u != c[2].u && c[0].v != c[2].v;
 }
 
 constexpr int kBlitSplit[6] = {0, 1, 2, 0, 2, 3};
-constexpr int kRasterSplit[6] = {0, 1, 3, 1, 2, 3};
 
 }  // namespace
 
@@ -297,39 +300,25 @@ void Renderer::drawQuads(const Texture* texture, const Vertex* corners, int quad
 
 void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, const Vertex* corners, int quadCount,
                                  BlendMode mode) {
-    const SplitLimits limits = splitLimits(software_, getTargetSize(), texture);
+    const SplitLimits limits = splitLimits(true, getTargetSize(), texture);
     // Texture-less additive rectangles would be filled ignoring the blend mode,
     // and one-texel pictures lose the clip when blitted.
     const bool blitAllowed = texture ? texture->getPixelWidth() > 1 && texture->getPixelHeight() > 1
                                      : mode == BlendMode::Normal;
-    quadIndices_.resize(std::size_t(quadCount) * 6);
-    bool oversize = false;
-    for (int q = 0; q < quadCount; ++q) {
-        const Vertex* c = corners + q * 4;
-        const bool blit = isAxisAlignedRect(c) && blitAllowed && (!texture || blitMatchesTriangles(c));
-        const int* split = blit ? kBlitSplit : kRasterSplit;
-        for (int k = 0; k < 6; ++k) quadIndices_[std::size_t(q) * 6 + k] = q * 4 + split[k];
-        if (!blit)
-            oversize = oversize || exceeds(limits, c[split[0]], c[split[1]], c[split[2]]) ||
-                       exceeds(limits, c[split[3]], c[split[4]], c[split[5]]);
-    }
-    if (!oversize) {
-        submit(device, corners, quadCount * 4, quadIndices_.data(), quadCount * 6);
-        return;
-    }
     scratch_.clear();
     for (int q = 0; q < quadCount; ++q) {
-        const int* index = quadIndices_.data() + std::size_t(q) * 6;
-        const bool blit = index[2] - q * 4 == 2;
-        for (int t = 0; t < 6; t += 3) {
-            const Vertex &a = corners[index[t]], &b = corners[index[t + 1]], &c = corners[index[t + 2]];
-            if (blit)
-                scratch_.insert(scratch_.end(), {a, b, c});
-            else
-                appendSplit(a, b, c, limits, 0, scratch_);
+        const Vertex* c = corners + q * 4;
+        if (blitAllowed && isAxisAlignedRect(c) && uniformColour(c) && (!texture || blitMapsTexture(c))) {
+            for (int k : kBlitSplit) scratch_.push_back(c[k]);
+            continue;
         }
+        // Four triangles round the centre: no two of them form a rectangle,
+        // so SDL rasterises them as given instead of taking its blit shortcut.
+        const Vertex centre = midpoint(midpoint(c[0], c[2]), midpoint(c[1], c[3]));
+        for (int k = 0; k < 4; ++k) appendSplit(centre, c[k], c[(k + 1) % 4], limits, 0, scratch_);
     }
     submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));
+    stats_.triangles -= int(scratch_.size()) / 3 - quadCount * 2;  // count what the caller drew
 }
 
 bool Renderer::pushTarget(Texture* target) {

@@ -80,6 +80,63 @@ TEST_F(OffscreenTest, RotatedTrianglesUseTheirTextureCoordinates) {
     EXPECT_EQ(frame.getPixel(16, 16), kBlue);
 }
 
+// Every quarter turn and mirror of the picture, with the corners starting at
+// any of the four: the colour at each quadrant's centre is the texel its
+// interpolated texture coordinates point at.
+TEST_F(OffscreenTest, TurnedAndMirroredQuadsShowTheTexelsTheirCoordinatesName) {
+    const Image picture = testkit::quadrantImage(8, 8);
+    Texture* texture = made(Texture::createWithImage(picture));
+    texture->setSmooth(false);
+    const float baseU[4] = {0, 1, 1, 0}, baseV[4] = {0, 0, 1, 1};  // corners TL, TR, BR, BL
+    const float px[4] = {4, 20, 20, 4}, py[4] = {4, 4, 20, 20};
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int start = 0; start < 4; ++start) {
+                Vertex quad[4];
+                for (int k = 0; k < 4; ++k) {
+                    const int corner = mirror ? (3 - k + start) % 4 : (k + start) % 4;
+                    const int mapped = (corner + turn) % 4;
+                    quad[k] = Vertex{px[corner], py[corner], baseU[mapped], baseV[mapped], 255, 255, 255, 255};
+                }
+                renderer->beginFrame(kGrey);
+                renderer->drawQuad(texture, quad, BlendMode::Normal);
+                const Image frame = renderer->readPixels();
+                for (int qy = 0; qy < 2; ++qy) {
+                    for (int qx = 0; qx < 2; ++qx) {
+                        // Quadrant centre in 0..1 of the square; bilinear over its corners' uv.
+                        const float s = 0.25f + 0.5f * float(qx), t = 0.25f + 0.5f * float(qy);
+                        float u = 0, v = 0;
+                        for (int k = 0; k < 4; ++k) {
+                            const float wx = px[k] > 10 ? s : 1 - s, wy = py[k] > 10 ? t : 1 - t;
+                            const int mapped = (k + turn) % 4;
+                            u += wx * wy * baseU[mapped];
+                            v += wx * wy * baseV[mapped];
+                        }
+                        const Color4B expected = picture.getPixel(int(u * 8), int(v * 8));
+                        EXPECT_EQ(frame.getPixel(4 + 4 + qx * 8, 4 + 4 + qy * 8), expected)
+                            << "mirror " << mirror << " turn " << turn << " start " << start << " quadrant " << qx
+                            << "," << qy;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(OffscreenTest, GradientQuadsKeepTheirCornerColours) {
+    std::vector<Vertex> quad = rectCorners(0, 0, 40, 30, kRed);
+    quad[2].r = 0;
+    quad[2].b = 255;
+    renderer->beginFrame(kGrey);
+    renderer->drawQuad(nullptr, quad.data(), BlendMode::Normal);
+    const Image frame = renderer->readPixels();
+    EXPECT_TRUE(testkit::near(frame.getPixel(1, 1), kRed, 32)) << frame.getPixel(1, 1);
+    EXPECT_TRUE(testkit::near(frame.getPixel(38, 28), kBlue, 32)) << frame.getPixel(38, 28);
+    const Color4B middle = frame.getPixel(20, 15);  // a mix, not one flat fill
+    EXPECT_GT(middle.r, 60) << middle;
+    EXPECT_GT(middle.b, 40) << middle;
+}
+
 TEST_F(OffscreenTest, VertexColourTintsTheTexture) {
     Texture* texture = made(Texture::createWithImage(testkit::solidImage(2, 2, kWhite)));
     renderer->beginFrame(Color4B(0, 0, 0, 255));
