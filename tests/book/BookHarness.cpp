@@ -11,15 +11,19 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/Surface.h"
+#include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 
 namespace book::testkit {
 
-::testing::AssertionResult inFreshProcess(const std::function<void()>& body) {
+bool inFreshProcess(const std::function<void()>& body) {
     std::fflush(nullptr);
     pid_t child = fork();
-    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return false;
+    }
     if (child == 0) {
         body();
         std::fflush(nullptr);
@@ -27,9 +31,13 @@ namespace book::testkit {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
-    if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the book died of signal " << WTERMSIG(status);
-    return ::testing::AssertionFailure() << "the book's checks failed (see the output above)";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the book died of signal " << WTERMSIG(status);
+    } else {
+        ADD_FAILURE() << "the book's checks failed in its own process (see the output above)";
+    }
+    return false;
 }
 
 DataFolder::DataFolder() {
@@ -43,7 +51,7 @@ DataFolder::~DataFolder() {
     if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
 }
 
-BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int frameHeight) {
+BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int frameHeight, bool draw) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     vesu::FileUtils& files = vesu::FileUtils::getInstance();
@@ -53,6 +61,14 @@ BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int fram
         [](const std::string& name) { return vesu::FileUtils::getInstance().fullPathForFilename(name); });
     HostRecorder::setRecording(true);
     vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
+    if (draw) {
+        renderer_ = vesu::OffscreenRenderer::create(frameWidth, frameHeight);
+        vesu::Director::getInstance()->setRenderer(renderer_.get());
+    }
+}
+
+BookHarness::~BookHarness() {
+    if (renderer_) vesu::Director::getInstance()->setRenderer(nullptr);
 }
 
 void BookHarness::launch() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/base/Point.h"
 
 namespace vesu {
+class OffscreenRenderer;
 class Scene;
 }
 
@@ -15,8 +17,9 @@ namespace book::testkit {
 
 // Runs body in a child process, so every case starts as a fresh start of
 // the app does: no scene manager, no settings read, no scene yet. Failures
-// inside the child are printed there and make the child's exit status 1.
-::testing::AssertionResult inFreshProcess(const std::function<void()>& body);
+// inside the child are printed there; the child's failure (or crash) then
+// fails the calling test. Returns true when the child passed.
+bool inFreshProcess(const std::function<void()>& body);
 
 // A fresh temporary data folder for one test, removed when it goes.
 class DataFolder {
@@ -36,7 +39,10 @@ private:
 // calls recorded. Use inside inFreshProcess.
 class BookHarness {
 public:
-    explicit BookHarness(const std::string& dataFolder, int frameWidth = 1366, int frameHeight = 768);
+    // With draw, frames are drawn by an off-screen renderer (render textures need one).
+    explicit BookHarness(const std::string& dataFolder, int frameWidth = 1366, int frameHeight = 768,
+                         bool draw = false);
+    ~BookHarness();
 
     // Creates the application and launches it, as the first surface creation does.
     void launch();
@@ -47,6 +53,9 @@ public:
     void touchEnd(int id, float x, float y);
     void tap(float x, float y, int id = 0);
     [[nodiscard]] vesu::Scene* runningScene() const;
+
+private:
+    std::unique_ptr<vesu::OffscreenRenderer> renderer_;
 };
 
 }  // namespace book::testkit

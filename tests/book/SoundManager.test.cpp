@@ -25,10 +25,10 @@ struct CountingListener : ZvVoiceCallback {
 // Runs body with the sound manager of a freshly started book (no scene).
 void withSound(const std::function<void(BookHarness&, SoundManager&)>& body) {
     DataFolder data;
-    ASSERT_TRUE(inFreshProcess([&] {
+    inFreshProcess([&] {
         BookHarness book(data.path());
         body(book, *SoundManager::getInstance());
-    }));
+    });
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "Classes/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/SplashScreen.h"
+#include "Classes/TouchEffect.h"
+#include "engine/director/Director.h"
+#include "engine/particles/ParticleFlower.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "tests/book/BookHarness.h"
+#include "tests/support/LogCapture.h"
+
+using book::testkit::BookHarness;
+using book::testkit::DataFolder;
+using book::testkit::inFreshProcess;
+using vesu::Director;
+
+TEST(SceneManager, IsTakenSearchesTheFirstCountEntries) {
+    int values[] = {3, 5, 7};
+    struct Case {
+        int value, count;
+        bool taken;
+    };
+    const Case cases[] = {{7, 3, true}, {7, 2, false}, {3, 0, false}, {3, -1, false}, {5, 2, true}};
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        for (const Case& c : cases)
+            EXPECT_EQ(SceneManager::getInstance()->isTaken(values, c.value, c.count), c.taken)
+                << c.value << " in " << c.count;
+    });
+}
+
+TEST(SceneManager, SwitchingBuildsTheSceneSavesSettingsAndCarriesTheSparkle) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        book.launch();
+        book.step();
+        SceneManager* manager = SceneManager::getInstance();
+        manager->setUserName("Ayu");
+        manager->getTouchEffect()->showTouchEffect(vesu::Point(10, 10));
+        vesu::Scene* before = book.runningScene();
+        manager->switchPage(SceneList::SplashScreen, TransitionList::None, false);
+        book.step();
+        vesu::Scene* after = book.runningScene();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(manager->getCurrentScene(), SceneList::SplashScreen);
+        ASSERT_FALSE(after->getChildren().empty());
+        EXPECT_NE(dynamic_cast<SplashScreen*>(after->getChildren().front()), nullptr);
+
+        vesu::ParticleFlower* sparkle = manager->getTouchEffect()->getEmitter();
+        ASSERT_NE(sparkle, nullptr);
+        EXPECT_EQ(sparkle->getParent(), after);
+        EXPECT_EQ(sparkle->getZOrder(), 2);
+        EXPECT_FALSE(sparkle->isActive()) << "after a switch the sparkle waits for the next touch";
+
+        vesu::SettingsStore reread(data.path() + "/settings.json");
+        EXPECT_EQ(reread.getString("username", ""), "Ayu");
+        EXPECT_TRUE(reread.getBool("page1", false)) << "page 1 is always written as reached";
+        EXPECT_TRUE(Director::getInstance()->isDepthTestEnabled());
+    });
+}
+
+TEST(SceneManager, RequestsItCannotServeLeaveTheRunningSceneInPlace) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        book.launch();
+        book.step();
+        vesu::testkit::LogCapture log;
+        vesu::Scene* before = book.runningScene();
+        SceneManager* manager = SceneManager::getInstance();
+        manager->switchPage(static_cast<SceneList>(26), TransitionList::None, false);
+        manager->switchPage(static_cast<SceneList>(99), TransitionList::Fade, false);
+        manager->switchPage(SceneList::SplashScreen, static_cast<TransitionList>(5), false);
+        book.step(3);
+        EXPECT_EQ(book.runningScene(), before);
+        EXPECT_EQ(log.count("staying on the current scene"), 3u);
+        EXPECT_EQ(manager->getCurrentScene(), static_cast<SceneList>(0));
+    });
+}
+
+TEST(SceneManager, EveryTransitionReachesTheNewScene) {
+    for (TransitionList transition : {TransitionList::PageTurn, TransitionList::MoveInLeft,
+                                      TransitionList::MoveInRight, TransitionList::Fade, TransitionList::None}) {
+        SCOPED_TRACE(static_cast<int>(transition));
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path(), 1366, 768, true);
+            book.launch();
+            book.step();
+            SceneManager::getInstance()->switchPage(SceneList::SplashScreen, transition, true);
+            book.advance(1.2f);
+            vesu::Scene* running = book.runningScene();
+            ASSERT_FALSE(running->isTransition());
+            EXPECT_NE(dynamic_cast<SplashScreen*>(running->getChildren().front()), nullptr);
+        });
+    }
+}
