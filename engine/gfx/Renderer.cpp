@@ -308,14 +308,18 @@ void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, co
     scratch_.clear();
     for (int q = 0; q < quadCount; ++q) {
         const Vertex* c = corners + q * 4;
-        if (blitAllowed && isAxisAlignedRect(c) && uniformColour(c) && (!texture || blitMapsTexture(c))) {
+        const bool rect = isAxisAlignedRect(c);
+        if (rect && blitAllowed && uniformColour(c) && (!texture || blitMapsTexture(c))) {
             for (int k : kBlitSplit) scratch_.push_back(c[k]);
-            continue;
+        } else if (rect) {
+            // Four triangles round the centre: no two of them form a rectangle,
+            // so SDL rasterises them as given instead of taking its blit shortcut.
+            const Vertex centre = midpoint(midpoint(c[0], c[2]), midpoint(c[1], c[3]));
+            for (int k = 0; k < 4; ++k) appendSplit(centre, c[k], c[(k + 1) % 4], limits, 0, scratch_);
+        } else {  // not a rectangle on screen: SDL rasterises it anyway
+            appendSplit(c[0], c[1], c[2], limits, 0, scratch_);
+            appendSplit(c[0], c[2], c[3], limits, 0, scratch_);
         }
-        // Four triangles round the centre: no two of them form a rectangle,
-        // so SDL rasterises them as given instead of taking its blit shortcut.
-        const Vertex centre = midpoint(midpoint(c[0], c[2]), midpoint(c[1], c[3]));
-        for (int k = 0; k < 4; ++k) appendSplit(centre, c[k], c[(k + 1) % 4], limits, 0, scratch_);
     }
     submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));
     stats_.triangles -= int(scratch_.size()) / 3 - quadCount * 2;  // count what the caller drew
