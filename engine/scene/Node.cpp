@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/render/Grid3D.h"
 #include "engine/scene/Touch.h"
 
 namespace vesu {
@@ -33,6 +34,7 @@ Node::~Node() {
         child->release();
     }
     releaseAndClear(userObject_);
+    releaseAndClear(grid_);
     if (Director::hasInstance()) {
         actionManager().removeAllActionsFromTarget(this);
         scheduler().unscheduleAllForTarget(this);
@@ -337,8 +339,14 @@ DrawState Node::childState(const DrawState& parent) const {
     return state;
 }
 
+void Node::setGrid(Grid3D* grid) { assignRetained(grid_, grid); }
+
 void Node::visit(Renderer& renderer, const DrawState& parent) {
     if (!visible_) return;
+    if (grid_ && grid_->isActive() && !grid_->isCapturing()) {
+        grid_->drawNode(*this, renderer, parent);
+        return;
+    }
     DrawState state = childState(parent);
     const std::vector<Node*>& children = getChildren();
     size_t i = 0;

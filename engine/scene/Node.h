@@ -14,6 +14,7 @@
 namespace vesu {
 
 class Action;
+class Grid3D;
 class Renderer;
 class Scheduler;
 class ActionManager;
@@ -182,6 +183,11 @@ public:
     virtual void draw(Renderer& renderer, const DrawState& state) {}
     // The state this node draws with, given its parent's.
     [[nodiscard]] DrawState childState(const DrawState& parent) const;
+    // While the grid is active, visit() draws the node (with its children)
+    // through it (see Grid3D). NOTE: the node keeps one reference to its grid;
+    // null detaches it.
+    void setGrid(Grid3D* grid);
+    [[nodiscard]] Grid3D* getGrid() const { return grid_; }
 
 protected:
     void sortChildrenIfNeeded() const;
@@ -211,6 +217,7 @@ private:
     int tag_ = kInvalidTag;
     std::string name_;
     Ref* userObject_ = nullptr;
+    Grid3D* grid_ = nullptr;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
