@@ -62,12 +62,12 @@ public:
     // plus an index outside 0..vertexCount-1 (the whole call is dropped).
     void drawIndexedTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount, BlendMode mode);
-    // Two triangles over a quad whose corners go round it in order
-    // (e.g. top-left, top-right, bottom-right, bottom-left). Use this (or
-    // drawQuads) for sprites and layers rather than drawTriangles: on the
-    // software back-end it lets SDL blit plain axis-aligned quads (fast) and
-    // steers quarter-turned, additive-untextured or degenerate ones around the
-    // shortcomings of SDL's blit shortcut.
+    // A quad whose 4 corners go round it in order, from any corner, either
+    // winding (e.g. top-left, top-right, bottom-right, bottom-left); counted as
+    // two triangles. Use this (or drawQuads) for sprites and layers rather than
+    // drawTriangles: on the software back-end it lets SDL blit plain
+    // axis-aligned quads (fast) and steers quarter-turned, additive-untextured
+    // or degenerate ones around the faults of SDL's blit shortcut.
     void drawQuad(const Texture* texture, const Vertex* corners, BlendMode mode);
     // quadCount quads, 4 corners each as for drawQuad, in one draw call.
     void drawQuads(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode);
