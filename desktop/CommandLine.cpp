@@ -47,9 +47,12 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
 
 bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     std::string value;
-    auto noValue = [&] { return !hasInlineValue_ || fail(flag + " takes no value"); };
-    if (flag == "--help" || flag == "-h") return noValue() && (options.help = true);
-    if (flag == "--headless") return noValue() && (options.headless = true);
+    bool* onOff = flag == "--help" || flag == "-h" ? &options.help : flag == "--headless" ? &options.headless : nullptr;
+    if (onOff) {
+        if (hasInlineValue_) return fail(flag + " takes no value");
+        *onOff = true;
+        return true;
+    }
     if (flag == "--size") {
         return takeValue(flag, value) &&
                (parseSize(value, options.width, options.height) ||

@@ -268,11 +268,13 @@ void DesktopHost::shutdown() {
         director->mainLoop(0);
         Director::destroyInstance();
     }
-    if (renderer_) {
-        TextureCache::getInstance().releaseAllDeviceTextures();
-        renderer_.reset();
-        window_ = nullptr;
-    }
+    if (!renderer_) return;
+    TextureCache::getInstance().releaseAllDeviceTextures();
+    bool hadWindow = window_ != nullptr;
+    renderer_.reset();
+    window_ = nullptr;
+    // The window started SDL for the process; end all of it (its D-Bus link too).
+    if (hadWindow) SDL_Quit();
 }
 
 }  // namespace vesu::desktop
