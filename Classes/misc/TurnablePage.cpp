@@ -1,0 +1,363 @@
+#include "Classes/misc/TurnablePage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/VisibleRect.h"
+#include "ZvNative/ZvAnalytic.h"
+#include "engine/base/Log.h"
+#include "engine/render/Grid3D.h"
+#include "engine/scene/Node.h"
+
+using vesu::Grid3D;
+using vesu::Log;
+using vesu::Node;
+using vesu::Point;
+using vesu::Rect;
+using vesu::Size;
+using vesu::Vec3;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Size kLandscapeGrid(64.0f, 56.0f);
+const Size kPortraitGrid(56.0f, 64.0f);
+
+float visibleWidth() { return VisibleRect::size().width; }
+
+// The line the page folds along and the roll over it, for one curl step.
+struct Fold {
+    bool fromTop = false;  // areas 0 and 3: the lifted part lies above the line
+    float c0 = 0.0f;       // the line passes through (x0, c0)
+    float x0 = 0.0f;
+    float k = 0.0f;  // its slope; infinite for a vertical fold (areas 1 and 5)
+    float sinA = 0.0f;
+    float cosA = 1.0f;
+    float radius = 0.0f;
+    float arc = 0.0f;  // half the roll's circumference
+};
+
+// False when the point gives no finite fold line (a page area narrower than the screen).
+bool makeFold(int area, const Size& target, float radius, const Point& p, Fold& fold) {
+    const float w = target.width, h = target.height;
+    const float heightAbove = h + 10.0f;
+    const bool vertical = area == 1 || area == 5;
+    fold.fromTop = area == 0 || area == 3;
+
+    const float dx = w - p.x;
+    float dy = p.y;  // areas 2 and 4
+    if (fold.fromTop) dy = heightAbove - p.y;
+    if (vertical) dy = p.y - heightAbove / 2;
+
+    const float a = std::atan(dy / dx);
+    const float b = float(kPi / 2 - double(a));
+    fold.sinA = std::sin(a);
+    fold.cosA = std::cos(a);
+    const float sinB = std::sin(b), cosB = std::cos(b);
+    fold.radius = radius;
+    fold.arc = float(double(radius) * kPi);
+    fold.x0 = w - (std::sqrt(dx * dx + dy * dy) / 2 + 3 * fold.arc * dx / w) / fold.cosA;
+    const float lift = (w - fold.x0) * sinB / cosB;
+
+    float xe = w, ye = lift;
+    fold.c0 = 0.0f;
+    if (fold.fromTop) {
+        fold.c0 = heightAbove;
+        ye = heightAbove - lift;
+    } else if (vertical) {
+        xe = fold.x0;
+        ye = heightAbove;
+    }
+    fold.k = (ye - fold.c0) / (xe - fold.x0);
+    return std::isfinite(a) && std::isfinite(fold.x0) && (vertical || std::isfinite(fold.k));
+}
+
+Vec3 bendVertex(const Vec3& v, const Fold& f) {
+    const float x = v.x, y = v.y;
+    const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
+    if (!(side >= 0.0f)) return v;  // the flat part (a NaN on a vertical fold line too)
+    const float d = (x - ((y - f.c0) / f.k + f.x0)) * f.cosA;  // distance from the fold line
+    const float sgn = f.fromTop ? -1.0f : 1.0f;
+    if (d < f.arc) {  // on the roll
+        const float theta = d / f.radius;
+        const float p = f.radius * std::sin(theta);
+        const float chord = 2 * f.radius * std::sin(theta / 2);
+        // Exactly chord^2 >= p^2; rounding next to the fold line must not give a NaN.
+        return {x - (d - p) * f.cosA, y + sgn * (d - p) * f.sinA, std::sqrt(std::max(0.0f, chord * chord - p * p))};
+    }
+    // Turned over the roll.
+    return {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA, f.radius};
+}
+
+}  // namespace
+
+TurnablePage::TurnablePage() : simulatedTouch(visibleWidth(), 0.0f) {}
+
+void TurnablePage::setupPage(Node* node, Node* prev) {
+    if (node) pageNode = node;
+    if (prev) {
+        prevPageNode = prev;
+        prev->setVisible(false);
+    }
+    setDefaultGridSize();
+    setDefaultCurlRadius();
+    setDefaultTargetSize();
+    setupTouchAreas();
+}
+
+void TurnablePage::setupPage(Node* node, Node* prev, int columns, int rows) {
+    if (node) pageNode = node;
+    if (prev) prevPageNode = prev;
+    setGridSize(Size(float(columns), float(rows)));
+    setDefaultCurlRadius();
+    setDefaultTargetSize();
+    setupTouchAreas();
+}
+
+void TurnablePage::setupPage(Node* node, Node* prev, int columns, int rows, float radius) {
+    setupPage(node, prev, columns, rows);
+    setCurlRadius(radius);
+}
+
+void TurnablePage::setDefaultGridSize() {
+    const Size visible = VisibleRect::size();
+    gridSize = visible.width > visible.height ? kLandscapeGrid : kPortraitGrid;
+    setup3DGrid();
+}
+
+void TurnablePage::setGridSize(const Size& size) {
+    gridSize = size;
+    setup3DGrid();
+}
+
+void TurnablePage::setDefaultCurlRadius() { curlRadius = kDefaultCurlRadius; }
+
+void TurnablePage::setCurlRadius(float radius) {
+    if (!(std::isfinite(radius) && radius > 0.0f)) {
+        Log::error("CURL: a roll radius of %g is refused; it stays %g", double(radius), double(curlRadius));
+        return;
+    }
+    curlRadius = radius;
+}
+
+void TurnablePage::setDefaultTargetSize() { targetSize = VisibleRect::size(); }
+
+void TurnablePage::setTargetSize(const Size& size) {
+    if (!(std::isfinite(size.width) && std::isfinite(size.height))) {
+        Log::error("CURL: a page area of %g x %g is refused", double(size.width), double(size.height));
+        return;
+    }
+    targetSize = size;
+}
+
+void TurnablePage::setupTouchAreas() {
+    const float w = targetSize.width, h = targetSize.height;
+    touchAreas[0] = Rect(0, h - h / 16, 0, 0);
+    touchAreas[1] = Rect(0, 0, w / 16, h);
+    touchAreas[2] = Rect(0, 0, 0, 0);
+    touchAreas[3] = Rect(w - w / 16, h - h / 16, 0, 0);
+    touchAreas[4] = Rect(w - 200, 0, 200, 200);
+    touchAreas[5] = Rect(w - w / 16, 0, 0, 0);
+}
+
+Rect TurnablePage::getTouchArea(int area) const {
+    return area >= 0 && area < kTouchAreaCount ? touchAreas[area] : Rect();
+}
+
+void TurnablePage::setup3DGrid() {
+    if (pageNode) layGrid(pageNode);
+    if (prevPageNode) layGrid(prevPageNode);
+    // A grid is active only while its node is being curled.
+    setPageGridActive(false);
+    setPrevGridActive(false);
+}
+
+void TurnablePage::layGrid(Node* node) {
+    Grid3D* current = node->getGrid();
+    if (current && current->isReuseGrid()) {
+        VESU_ASSERT(current->isActive() && current->getGridSize() == gridSize,
+                    "CURL: the node's reusable grid is inactive or of another size; it keeps that grid");
+        return;
+    }
+    if (current && current->isActive()) current->setActive(false);
+    Grid3D* grid = Grid3D::create(gridSize);
+    if (!grid) {
+        Log::error("CURL: no grid of %g x %g cells for the page; the node keeps the one it had",
+                   double(gridSize.width), double(gridSize.height));
+        return;
+    }
+    node->setGrid(grid);
+    grid->setActive(true);
+}
+
+bool TurnablePage::isLocationInTouchArea(const Point& location) {
+    for (int area = 0; area < kTouchAreaCount; ++area) {
+        if (touchAreas[area].containsPoint(location)) {
+            curlArea = area;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TurnablePage::beginCurl(const Point& location) {
+    if (onChoosePage || !isLocationInTouchArea(location)) return false;
+    if (curlsThisPage(curlArea)) {
+        setPageGridActive(true);
+    } else if (prevPageNode) {
+        setPrevGridActive(true);
+        prevPageNode->setVisible(true);
+    }
+    return true;
+}
+
+bool TurnablePage::curlPage(const Point& location, bool scripted) {
+    if (onChoosePage) return false;
+    // NaN would slip through the clamps below (it compares false).
+    if (!location.isFinite()) {
+        Log::error("CURL: curl point (%g, %g) is not a number; ignored", double(location.x), double(location.y));
+        return false;
+    }
+    if (!(targetSize.width > 0.0f && targetSize.height > 0.0f)) {
+        Log::error("CURL: curl before the page was set up (page area %g x %g); ignored", double(targetSize.width),
+                   double(targetSize.height));
+        return false;
+    }
+    Point p = location;
+    if (p.y > kMaxCurlY) p.y = kMaxCurlY;
+    if (p.y < 1.0f) p.y = 1.0f;
+    const float maxX = visibleWidth() - 1.0f;
+    if (p.x > maxX) p.x = maxX;
+    if (p.x < 1.0f) p.x = 1.0f;
+
+    if (scripted) {
+        curlArea = 4;
+        setPageGridActive(true);
+    }
+    if (curlArea == kNoCurl) {
+        if (!isLocationInTouchArea(p)) return false;
+        startCurl();
+    }
+    if (!curlsThisPage(curlArea) && !curlsPreviousPage(curlArea)) {
+        Log::error("CURL: curl area %d is not one of 0 to 5; step ignored", curlArea);
+        return false;
+    }
+    const bool folded = bendTowards(p);
+    if (scripted) curlArea = kNoCurl;
+    return folded;
+}
+
+void TurnablePage::startCurl() {
+    if (curlsThisPage(curlArea)) {
+        // A page that is not complete computes the step on an inactive grid: nothing moves on screen.
+        if (pageComplete) setPageGridActive(true);
+        return;
+    }
+    if (prevPageNode) {
+        setPrevGridActive(true);
+        prevPageNode->setVisible(true);
+    }
+    setPageGridActive(false);
+}
+
+bool TurnablePage::bendTowards(const Point& location) {
+    Fold fold;
+    if (!makeFold(curlArea, targetSize, curlRadius, location, fold)) {
+        Log::error("CURL: no fold line towards (%g, %g) on a page of %g x %g; step ignored", double(location.x),
+                   double(location.y), double(targetSize.width), double(targetSize.height));
+        return false;
+    }
+    // NOTE: reads and writes the same grid; a kept reusable grid of another size is bent over its own points.
+    Grid3D* grid = writeGrid();
+    if (!grid) return true;
+    const int columns = grid->getColumns(), rows = grid->getRows();
+    for (int i = 0; i <= columns; ++i) {
+        for (int j = 0; j <= rows; ++j) {
+            const Point point{float(i), float(j)};
+            grid->setVertex(point, bendVertex(grid->originalVertex(point), fold));
+        }
+    }
+    return true;
+}
+
+int TurnablePage::endCurl(const Point& location) {
+    if (!location.isFinite()) {
+        Log::error("CURL: release point (%g, %g) is not a number; ignored", double(location.x), double(location.y));
+        return 0;
+    }
+    if (curlArea == kNoCurl) return 0;
+    const float vw = visibleWidth();
+    if (curlsThisPage(curlArea)) {
+        if (location.x < vw * 3 * 0.25f) {
+            Log::info("change page");
+            if (pageComplete) return 1;
+        } else if (pageComplete) {
+            restCorner();
+            return 0;
+        }
+        setPageGridActive(false);
+        curlArea = kNoCurl;
+        return 0;
+    }
+    if (curlsPreviousPage(curlArea) && prevPageNode) {
+        if (location.x > vw * 0.25f) return 2;
+        setPrevGridActive(false);
+        prevPageNode->setVisible(false);
+        if (pageComplete) {
+            restCorner();
+            return 0;
+        }
+    }
+    curlArea = kNoCurl;
+    return 0;
+}
+
+void TurnablePage::restCorner() { curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true); }
+
+void TurnablePage::setPageComplete(bool complete) {
+    pageComplete = complete;
+    if (complete) restCorner();
+}
+
+void TurnablePage::setOnChoosePage(bool choosing) {
+    ZvAnalytic::logEvent("choose page button pressed");
+    onChoosePage = choosing;
+    if (!choosing) return;
+    curlArea = kNoCurl;
+    setPageGridActive(false);
+    if (prevPageNode) {
+        setPrevGridActive(false);
+        prevPageNode->setVisible(false);
+    }
+}
+
+Grid3D* TurnablePage::readGrid() const {
+    Node* node = curlsThisPage(curlArea) || !prevPageNode ? pageNode : prevPageNode;
+    return node ? node->getGrid() : nullptr;
+}
+
+Grid3D* TurnablePage::writeGrid() const {
+    Node* node = curlsThisPage(curlArea) ? pageNode : curlsPreviousPage(curlArea) ? prevPageNode : nullptr;
+    return node ? node->getGrid() : nullptr;
+}
+
+Vec3 TurnablePage::originalVertex(const Point& gridPoint) const {
+    Grid3D* grid = readGrid();
+    if (!grid) {
+        Log::error("CURL: originalVertex: the curled node carries no grid");
+        return Vec3();
+    }
+    return grid->originalVertex(gridPoint);
+}
+
+void TurnablePage::setVertex(const Point& gridPoint, const Vec3& vertex) {
+    if (Grid3D* grid = writeGrid()) grid->setVertex(gridPoint, vertex);
+}
+
+void TurnablePage::setPageGridActive(bool active) {
+    if (Grid3D* grid = pageNode ? pageNode->getGrid() : nullptr) grid->setActive(active);
+}
+
+void TurnablePage::setPrevGridActive(bool active) {
+    if (Grid3D* grid = prevPageNode ? prevPageNode->getGrid() : nullptr) grid->setActive(active);
+}
