@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scenefile/SceneFileRead.h"
 
 namespace vesu {
@@ -130,6 +132,16 @@ bool NodeDescription::readColor(const char* key, Color3B& out) const {
     }
     out = Color3B(uint8_t(std::lround(rgb[0])), uint8_t(std::lround(rgb[1])), uint8_t(std::lround(rgb[2])));
     return true;
+}
+
+Texture* NodeDescription::readPicture(const char* key, std::string& name) const {
+    if (!readString(key, name) || name.empty()) return nullptr;
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(name);
+    // Only regular files go to the decoder (a folder's name is not a picture).
+    Texture* texture = files.isFileExist(path) ? TextureCache::getInstance().addImage(path) : nullptr;
+    if (!texture) error("\"%s\" picture \"%s\" is missing or not a picture; nothing shown", key, name.c_str());
+    return texture;
 }
 
 void NodeDescription::error(const char* format, ...) const {

@@ -12,6 +12,7 @@
 namespace vesu {
 
 class SceneFileRead;
+class Texture;
 
 // One node's entry of a scene file while it is being read: typed access to its
 // fields, each checked, with a log line naming the file and the place of the
@@ -41,6 +42,10 @@ public:
     bool readSize(const char* key, Size& out) const;
     bool readRect(const char* key, Rect& out) const;
     bool readColor(const char* key, Color3B& out) const;
+    // The picture named by the string field `key`, through the texture cache.
+    // Null when the field is absent, and (logged) when the asset is not a
+    // readable picture file; `name` receives the asset name either way.
+    Texture* readPicture(const char* key, std::string& name) const;
 
     // "SCENE: <file>: <place>: <what>" at error level.
     void error(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -1,7 +1,5 @@
 #include "engine/scenefile/kinds/MenuItemImageKind.h"
 
-#include "engine/gfx/TextureCache.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/NodeDescription.h"
@@ -13,13 +11,8 @@ namespace {
 // The picture of one state, or null when the field is absent or does not load (logged).
 Sprite* statePicture(const NodeDescription& d, const char* key) {
     std::string picture;
-    if (!d.readString(key, picture) || picture.empty()) return nullptr;
-    Texture* texture = TextureCache::getInstance().addImage(FileUtils::getInstance().fullPathForFilename(picture));
-    if (!texture) {
-        d.error("\"%s\" picture \"%s\" did not load; the state shows nothing", key, picture.c_str());
-        return nullptr;
-    }
-    return Sprite::createWithTexture(texture);
+    Texture* texture = d.readPicture(key, picture);
+    return texture ? Sprite::createWithTexture(texture) : nullptr;
 }
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "engine/scenefile/kinds/SpriteKind.h"
 
-#include "engine/gfx/TextureCache.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/NodeDescription.h"
 
@@ -13,13 +11,7 @@ bool SpriteKind::matches(const Node* node) const { return dynamic_cast<const Spr
 void SpriteKind::apply(Node* node, const NodeDescription& d) const {
     auto* sprite = static_cast<Sprite*>(node);
     std::string picture;
-    if (d.readString("picture", picture) && !picture.empty()) {
-        Texture* texture = TextureCache::getInstance().addImage(FileUtils::getInstance().fullPathForFilename(picture));
-        if (texture)
-            sprite->setTexture(texture);
-        else
-            d.error("picture \"%s\" did not load; the sprite shows nothing", picture.c_str());
-    }
+    if (Texture* texture = d.readPicture("picture", picture)) sprite->setTexture(texture);
     Rect rect;
     if (d.readRect("rect", rect)) sprite->setTextureRect(rect);
 }

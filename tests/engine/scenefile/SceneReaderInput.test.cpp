@@ -1,0 +1,154 @@
+// What the reader does with broken, hostile and screen-dependent input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "tests/engine/scenefile/SceneTestOwner.h"
+#include "tests/support/AppDriver.h"
+#include "tests/support/LogCapture.h"
+
+namespace vesu {
+namespace {
+
+class SceneReaderInputTest : public ::testing::Test {
+protected:
+    Node* read(const std::string& name) { return reader()->readNodeGraphFromFile(name); }
+    Node* readText(const std::string& text) { return reader()->readNodeGraphFromString(text, "text.scene.json"); }
+    SceneReader* reader() { return SceneReader::create(testkit::sceneTestLibrary()); }
+
+    testkit::AppDriver driver;
+    testkit::SceneFixtureFiles files;
+    testkit::LogCapture log;
+};
+
+struct BadFile {
+    const char* name;
+    bool rootExpected;
+    const char* logged;  // one line must hold the file name and this
+};
+
+TEST_F(SceneReaderInputTest, BadFilesGiveANullRootOrSkipTheNodeWithALineNamingFileAndPlace) {
+    const BadFile cases[] = {
+        {"bad/NotJson", false, "bad/NotJson.scene.json: not JSON: Line 1, Column"},
+        {"bad/Empty", false, "bad/Empty.scene.json: the file is empty; no root"},
+        {"bad/Missing", false, "bad/Missing.scene.json: file not found"},
+        {"bad/UnknownKind", true, "bad/UnknownKind.scene.json: root/children[0] (\"ufo\"): unknown kind \"spaceship\"; node skipped"},
+        {"bad/CycleA", true, "bad/CycleB.scene.json: root/children[0] (\"a\"): sub-file \"bad/CycleA\" includes itself "
+                             "(bad/CycleA.scene.json -> bad/CycleB.scene.json -> bad/CycleA.scene.json); node skipped"},
+        {"bad/MissingSub", true, "bad/MissingSub.scene.json: root/children[0] (\"ghost\"): sub-file \"bad/NoSuchFile\" file not found"},
+        {"bad/MissingAssets", true, "bad/MissingAssets.scene.json: root/children[0] (\"gone\"): \"picture\" picture \"pictures/nowhere.png\" is missing"},
+        {"bad/MissingAssets", true, "bad/MissingAssets.scene.json: root/children[1] (\"words\"): font \"fonts/NoSuchFont.ttf\" not found"},
+        {"bad/FarKeyframe", true, "bad/FarKeyframe.scene.json: root/children[0] (\"mover\") keyframes \"Move\" position[1]: a keyframe needs \"time\" within"},
+        {"bad/FarKeyframe", true, "bad/FarKeyframe.scene.json: timelines[1] \"Forever\": \"duration\" must be seconds from 0 to 3600; timeline skipped"},
+    };
+    for (const BadFile& c : cases) {
+        log.clear();
+        Node* root = read(c.name);
+        EXPECT_EQ(root != nullptr, c.rootExpected) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name << " did not log: " << c.logged;
+    }
+}
+
+TEST_F(SceneReaderInputTest, SkippedNodesLeaveTheirSiblingsInPlace) {
+    Node* root = read("bad/UnknownKind");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(root->getChildren()[0]->getName(), "kept");
+    Node* missing = read("bad/MissingSub");
+    ASSERT_NE(missing, nullptr);
+    ASSERT_EQ(missing->getChildrenCount(), 1u);
+    // The cycle stops at the repeated file; the rest of the tree is there.
+    Node* cycle = read("bad/CycleA");
+    ASSERT_NE(cycle, nullptr);
+    ASSERT_EQ(cycle->getChildrenCount(), 1u);
+    EXPECT_EQ(cycle->getChildren()[0]->getChildrenCount(), 0u);
+}
+
+TEST_F(SceneReaderInputTest, WrongTypesAreIgnoredFieldByField) {
+    Node* root = read("bad/WrongTypes");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), Point(0, 0));
+    EXPECT_FLOAT_EQ(root->getScale(), 1);
+    EXPECT_EQ(root->getOpacity(), 255);
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(root->getTag(), Node::kInvalidTag);
+    EXPECT_EQ(root->getChildrenCount(), 1u);  // the sprite; 7 is not a node
+    for (const char* line : {"root: \"position\" must be [x, y]", "root: \"scale\" must be [x, y]",
+                             "root: \"opacity\" must be a whole number from 0 to 255",
+                             "root: \"visible\" must be true or false", "root: \"tag\" must be a whole number",
+                             "root: \"color\" must be [r, g, b]", "root/children[0] (\"odd\"): \"picture\" must be a string",
+                             "root/children[0] (\"odd\"): \"rect\" must be [x, y, width, height]",
+                             "root/children[1]: a node must be an object; skipped", "timelines: must be an array"})
+        EXPECT_TRUE(log.contains(std::string("bad/WrongTypes.scene.json: ") + line)) << line;
+}
+
+TEST_F(SceneReaderInputTest, AbsurdSizesAreRefusedBeforeTheyCostMuch) {
+    // A million nodes is far past the file size limit: refused before parsing.
+    std::string million = "{\"root\":{\"kind\":\"node\",\"children\":[";
+    for (int i = 0; i < 1000000; ++i) million += i ? ",{\"kind\":\"node\"}" : "{\"kind\":\"node\"}";
+    million += "]}}";
+    EXPECT_EQ(readText(million), nullptr);
+    EXPECT_TRUE(log.contains("text.scene.json: the file is"));
+
+    // Within the size limit, the node budget keeps the first nodes and skips the rest.
+    std::string many = "{\"root\":{\"kind\":\"node\",\"children\":[";
+    for (int i = 0; i < 20000; ++i) many += i ? ",{\"kind\":\"node\"}" : "{\"kind\":\"node\"}";
+    many += "]}}";
+    log.clear();
+    Node* root = readText(many);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildrenCount(), size_t(SceneReader::kMaxNodes - 1));
+    EXPECT_EQ(log.count("nodes in one read; this node and the rest are skipped"), 1u);
+
+    // Brackets nested past what the JSON parser takes safely, and nodes nested past the tree limit.
+    std::string deep(5000, '[');
+    EXPECT_EQ(readText("{\"root\":" + deep), nullptr);
+    EXPECT_TRUE(log.contains("brackets nest deeper than"));
+    std::string nested = "{\"kind\":\"node\"}";
+    for (int i = 0; i < 80; ++i) nested = "{\"kind\":\"node\",\"children\":[" + nested + "]}";
+    ASSERT_NE(readText("{\"root\":" + nested + "}"), nullptr);
+    EXPECT_TRUE(log.contains("nodes nest deeper than 64 levels"));
+}
+
+TEST_F(SceneReaderInputTest, TextThatIsNotASceneGivesANullRoot) {
+    const char* texts[] = {"[1, 2]", "{\"root\": 5}", "{}", "{\"format\": 2, \"root\": {\"kind\": \"node\"}}",
+                           "{\"root\": {\"kind\": \"layer\"}} trailing", "{\"root\": {\"class\": \"Owner\"}}"};
+    for (const char* text : texts) {
+        log.clear();
+        EXPECT_EQ(readText(text), nullptr) << text;
+        EXPECT_TRUE(log.contains("SCENE: text.scene.json: ")) << text;
+    }
+}
+
+struct ScreenCase {
+    int width;
+    Point bottomRight;
+};
+
+TEST_F(SceneReaderInputTest, CornersMeasureFromTheEdgesOfTheVisibleScreen) {
+    for (ScreenCase c : {ScreenCase{1024, Point(860, 60)}, ScreenCase{1366, Point(1202, 60)}}) {
+        testkit::AppDriver::Options options;
+        options.frameWidth = c.width;
+        testkit::AppDriver screen(options);
+        SceneReader* r = reader();
+        Node* root = r->readNodeGraphFromFile("Corners");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomLeft")->getPosition(), Point(10, 20));
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), c.bottomRight);
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "topLeft")->getPosition(), Point(10, 748));
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "topRight")->getPosition(), Point(float(c.width - 10), 748));
+        // Keyframed positions use the node's corner too: "Slide" ends at the right edge.
+        Scene* scene = Scene::create();
+        scene->addChild(root);
+        screen.run(scene);
+        ASSERT_TRUE(r->getTimelinePlayer()->runTimeline("Slide"));
+        screen.step(60);
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), Point(float(c.width), 60));
+    }
+}
+
+}  // namespace
+}  // namespace vesu

@@ -1,0 +1,137 @@
+#include "engine/scenefile/TimelinePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/SceneReader.h"
+#include "tests/engine/scenefile/SceneTestOwner.h"
+#include "tests/support/AppDriver.h"
+#include "tests/support/LogCapture.h"
+
+namespace vesu {
+namespace {
+
+using testkit::SceneTestOwner;
+
+// The "Owner" fixture on a running scene: "Intro" (1 s, the hero moves from
+// x 100 to 200, callbacks "halfway" at 0.5 s and "introDone" at 1 s, then
+// "Idle") autoplays; "Wave" turns and scales the hero in 0.5 s.
+class TimelinePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneReader* reader = SceneReader::create(testkit::sceneTestLibrary());
+        owner = dynamic_cast<SceneTestOwner*>(reader->readNodeGraphFromFile("Owner"));
+        ASSERT_NE(owner, nullptr);
+        player = reader->getTimelinePlayer();
+        ASSERT_NE(player, nullptr);
+        player->setCompletionListener([this](TimelinePlayer*, const std::string& name) {
+            completed.push_back(name + "@" + std::to_string(owner->events.size()));
+        });
+        Scene* scene = Scene::create();
+        scene->addChild(owner);
+        driver.run(scene);  // the scene enters at the end of this frame: no time has passed on the timeline
+    }
+    int count(const std::string& event) const {
+        return int(std::count(owner->events.begin(), owner->events.end(), event));
+    }
+
+    testkit::AppDriver driver;
+    testkit::SceneFixtureFiles files;
+    SceneTestOwner* owner = nullptr;
+    TimelinePlayer* player = nullptr;
+    std::vector<std::string> completed;
+};
+
+TEST_F(TimelinePlayerTest, KeyframesAndCallbacksFollowTheFramesExactly) {
+    EXPECT_EQ(player->getRunningSequenceName(), "Intro");
+    EXPECT_FLOAT_EQ(owner->hero->getPositionX(), 100);
+    driver.step(1);
+    EXPECT_NEAR(owner->hero->getPositionX(), 100 + 100.0f / 60, 1e-3);
+    driver.step(28);  // 29/60 s: just before the halfway callback
+    EXPECT_EQ(count("halfway"), 0);
+    driver.step(1);  // 30/60 s
+    EXPECT_EQ(count("halfway"), 1);
+    EXPECT_NEAR(owner->hero->getPositionX(), 150, 1e-3);
+    driver.step(29);  // 59/60 s
+    EXPECT_EQ(count("introDone"), 0);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "");
+    driver.step(1);  // 1 s: the last pose, the callback, completion and the chained timeline
+    EXPECT_EQ(count("introDone"), 1);
+    EXPECT_FLOAT_EQ(owner->hero->getPositionX(), 200);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "Intro");
+    EXPECT_EQ(player->getRunningSequenceName(), "Idle");
+    driver.step(30);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "Idle");
+    EXPECT_EQ(player->getRunningSequenceName(), "");
+    EXPECT_FALSE(player->isRunning("Idle"));
+    driver.step(60);
+    EXPECT_EQ(count("halfway"), 1);
+    EXPECT_EQ(count("introDone"), 1);
+    // The listener heard each completion once, after the last callback of the timeline.
+    size_t eventsAtIntroEnd = size_t(std::find(owner->events.begin(), owner->events.end(), "introDone") -
+                                     owner->events.begin()) + 1;
+    EXPECT_EQ(completed, (std::vector<std::string>{"Intro@" + std::to_string(eventsAtIntroEnd),
+                                                   "Idle@" + std::to_string(eventsAtIntroEnd)}));
+}
+
+TEST_F(TimelinePlayerTest, RunningATimelineAgainRestartsIt) {
+    ASSERT_TRUE(player->runTimeline("Wave"));
+    EXPECT_FLOAT_EQ(owner->hero->getScaleX(), 1);  // the first pose at once
+    driver.step(15);  // 0.25 s
+    EXPECT_FLOAT_EQ(owner->hero->getRotation(), 0);  // instant: holds until the next keyframe
+    EXPECT_GT(owner->hero->getScaleX(), 1.5f);        // ease out of rate 3 is past half way at half time
+    ASSERT_TRUE(player->runTimeline("Wave"));
+    EXPECT_FLOAT_EQ(owner->hero->getScaleX(), 1);
+    EXPECT_NEAR(player->getElapsed(), 0, 1e-9);
+    driver.step(30);
+    EXPECT_FLOAT_EQ(owner->hero->getRotation(), 90);
+    EXPECT_FLOAT_EQ(owner->hero->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(owner->hero->getScaleY(), 3);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "Wave");
+    // Replacing "Intro" mid-way: it never completes, and its callbacks never fire.
+    EXPECT_EQ(count("introDone"), 0);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].rfind("Wave@", 0), 0u);
+}
+
+TEST_F(TimelinePlayerTest, ACallbackThatRunsAnotherTimelineWinsOverTheChain) {
+    owner->onIntroDone = [this] { player->runTimeline("Wave"); };
+    driver.step(60);
+    EXPECT_EQ(player->getRunningSequenceName(), "Wave");
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "");  // "Intro" was replaced, not completed
+    driver.step(30);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "Wave");
+    EXPECT_EQ(player->getRunningSequenceName(), "");
+}
+
+TEST_F(TimelinePlayerTest, StandsStillWhileItsRootIsNotRunning) {
+    driver.step(10);
+    double elapsed = player->getElapsed();
+    owner->retain();
+    owner->removeFromParentAndCleanup(false);
+    driver.step(30);
+    EXPECT_DOUBLE_EQ(player->getElapsed(), elapsed);
+    driver.runningScene()->addChild(owner);
+    owner->release();
+    driver.step(1);
+    EXPECT_GT(player->getElapsed(), elapsed);
+}
+
+TEST_F(TimelinePlayerTest, UnknownNamesAndStopLeaveADefinedState) {
+    testkit::LogCapture log;
+    EXPECT_FALSE(player->runTimeline("Nope"));
+    EXPECT_TRUE(log.contains("no timeline \"Nope\""));
+    EXPECT_EQ(player->getRunningSequenceName(), "Intro");
+    player->stop();
+    EXPECT_EQ(player->getRunningSequenceName(), "");
+    driver.step(120);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "");
+    EXPECT_EQ(count("introDone"), 0);
+    EXPECT_EQ(player->getAutoplayTimeline(), "Intro");
+    EXPECT_EQ(player->getTimelineNames(), (std::vector<std::string>{"Intro", "Idle", "Wave"}));
+}
+
+}  // namespace
+}  // namespace vesu
