@@ -1,0 +1,236 @@
+// Test-only natives of vesu.testhost.BookProbe. They are built into the JNI
+// test build of the book (libvesutarvok_jnitest, the objects of libvesutarvok
+// plus this file), never into libvesutarvok itself: they point the file
+// utilities at the built assets and a temporary data folder, drive the sound
+// manager and the narration player, and report what the engine did.
+#include <jni.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Classes/FileOperation.h"
+#include "Classes/SceneManager.h"
+#include "Classes/SoundManager.h"
+#include "Classes/SplashScreen.h"
+#include "Classes/ZvVoiceCallback.h"
+#include "ZvMediaPlayer/ZvMediaPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/InputDispatcher.h"
+#include "engine/director/NotificationCenter.h"
+#include "engine/director/TextInputDelegate.h"
+#include "engine/platform/AndroidLog.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/scene/Scene.h"
+
+using vesu::JniHelper;
+
+namespace {
+
+std::mutex logMutex;
+std::vector<std::string> logLines;
+
+void keepLine(std::string line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    logLines.push_back(std::move(line));
+}
+
+class VoiceListener : public ZvVoiceCallback {
+public:
+    void onVoiceDone() override { ++told; }
+    int told = 0;
+};
+VoiceListener voiceListener;
+
+// Keeps what the keyboard sends; each delete shows as "<del>".
+class TypingProbe : public vesu::TextInputDelegate {
+public:
+    void insertText(const std::string& text) override { typed += text; }
+    void deleteBackward() override { typed += "<del>"; }
+    std::string typed;
+};
+TypingProbe typingProbe;
+
+int foregroundEvents = 0;
+int foregroundEventsWithObject = 0;
+
+MediaPlayer::ZvMediaPlayer* player() { return MediaPlayer::ZvMediaPlayer::sharedEngine(); }
+
+std::string utf8(JNIEnv* env, jstring text) { return JniHelper::jstringToUtf8(env, text); }
+
+SplashScreen* runningSplash() {
+    vesu::Scene* scene = vesu::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (vesu::Node* child : scene->getChildren())
+        if (auto* splash = dynamic_cast<SplashScreen*>(child)) return splash;
+    return nullptr;
+}
+
+jlong identity(const void* object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_vmRecorded(JNIEnv* env, jclass) {
+    JavaVM* vm = nullptr;
+    return env->GetJavaVM(&vm) == JNI_OK && vm && JniHelper::getJavaVM() == vm;
+}
+
+// JNI_OnLoad again, with this VM: what it returns is what the VM was told at load.
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_libraryEntryVersion(JNIEnv* env, jclass) {
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK) return 0;
+    return JNI_OnLoad(vm, nullptr);
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_filesArePackaged(JNIEnv*, jclass) {
+    return vesu::FileUtils::getInstance().getHost() == vesu::FileUtils::Host::Jni;
+}
+
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_fullPathOf(JNIEnv* env, jclass, jstring name) {
+    return JniHelper::newJavaString(env, vesu::FileUtils::getInstance().fullPathForFilename(utf8(env, name)));
+}
+
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_dataFolder(JNIEnv* env, jclass) {
+    return JniHelper::newJavaString(env, FileOperation::getFilePath());
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFolders(JNIEnv* env, jclass, jstring assets, jstring data) {
+    vesu::FileUtils& files = vesu::FileUtils::getInstance();
+    files.setSearchRoots({utf8(env, assets)});
+    files.setWritablePath(utf8(env, data));
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_captureLogs(JNIEnv*, jclass) {
+    vesu::Log::setSink([](vesu::Log::Level level, const std::string& line) {
+        keepLine((level == vesu::Log::Level::Error ? "E " : "I ") + line);
+    });
+    vesu::AndroidLog::setSink([](vesu::AndroidLog::Priority priority, const std::string& tag, const std::string& text) {
+        keepLine(std::string(1, vesu::AndroidLog::letter(priority)) + "/" + tag + ": " + text);
+    });
+    vesu::NotificationCenter::shared().addObserver(&foregroundEvents, "event_come_to_foreground",
+                                                   [](vesu::Ref* object) {
+                                                       ++foregroundEvents;
+                                                       if (object) ++foregroundEventsWithObject;
+                                                   });
+}
+
+// Engine lines as "I <line>" or "E <line>", Android log lines as "D/<tag>: <text>", oldest first.
+JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_BookProbe_takeLog(JNIEnv* env, jclass) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        lines.swap(logLines);
+    }
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    for (size_t i = 0; array && i < lines.size(); ++i) {
+        jstring line = JniHelper::newJavaString(env, lines[i]);
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
+        env->DeleteLocalRef(line);
+    }
+    env->DeleteLocalRef(stringClass);
+    return array;
+}
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_foregroundEvents(JNIEnv*, jclass) { return foregroundEvents; }
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_foregroundEventsWithObject(JNIEnv*, jclass) {
+    return foregroundEventsWithObject;
+}
+
+JNIEXPORT jlong JNICALL Java_vesu_testhost_BookProbe_application(JNIEnv*, jclass) {
+    return identity(vesu::Application::getInstance());
+}
+
+JNIEXPORT jlong JNICALL Java_vesu_testhost_BookProbe_runningScene(JNIEnv*, jclass) {
+    return identity(vesu::Director::getInstance()->getRunningScene());
+}
+
+JNIEXPORT jlong JNICALL Java_vesu_testhost_BookProbe_totalFrames(JNIEnv*, jclass) {
+    return static_cast<jlong>(vesu::Director::getInstance()->getTotalFrames());
+}
+
+// -1: the running scene holds no splash layer; 0: it waits; 1: it asked for the cover.
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_splashState(JNIEnv*, jclass) {
+    SplashScreen* splash = runningSplash();
+    if (!splash) return -1;
+    return splash->isSwitched() ? 1 : 0;
+}
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_managerScene(JNIEnv*, jclass) {
+    return static_cast<jint>(SceneManager::getInstance()->getCurrentScene());
+}
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_activeTouches(JNIEnv*, jclass) {
+    return static_cast<jint>(vesu::Director::getInstance()->getInputDispatcher().activeTouchCount());
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_attachKeyboard(JNIEnv*, jclass) {
+    typingProbe.typed.clear();
+    vesu::Director::getInstance()->getInputDispatcher().attachTextInput(&typingProbe);
+}
+
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_takeTyped(JNIEnv* env, jclass) {
+    vesu::Director::getInstance()->getInputDispatcher().detachTextInput(&typingProbe);
+    jstring typed = JniHelper::newJavaString(env, typingProbe.typed);
+    typingProbe.typed.clear();
+    return typed;
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_playVoice(JNIEnv*, jclass, jint id) {
+    SoundManager::getInstance()->playVoice(id);
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_stopVoice(JNIEnv*, jclass) {
+    SoundManager::getInstance()->stopVoice();
+}
+
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_currentVoicePath(JNIEnv* env, jclass) {
+    return JniHelper::newJavaString(env, SoundManager::getInstance()->getCurrentVoicePath());
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_listenForVoice(JNIEnv*, jclass) {
+    SoundManager::getInstance()->setOnCompletionCallback(&voiceListener);
+}
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_voiceListenerTold(JNIEnv*, jclass) { return voiceListener.told; }
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_preloadMedia(JNIEnv* env, jclass, jstring path) {
+    player()->preloadMedia(utf8(env, path).c_str());
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_playMedia(JNIEnv* env, jclass, jstring path, jboolean loop) {
+    player()->playMedia(utf8(env, path).c_str(), loop == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_stopMedia(JNIEnv*, jclass, jboolean release) {
+    player()->stopMedia(release == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_rewindMedia(JNIEnv*, jclass) { player()->rewindMedia(); }
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_endMedia(JNIEnv*, jclass) { player()->end(); }
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_isMediaPlaying(JNIEnv*, jclass) {
+    return player()->isMediaPlaying() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jfloat JNICALL Java_vesu_testhost_BookProbe_getMediaVolume(JNIEnv*, jclass) {
+    return player()->getMediaVolume();
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_setMediaVolume(JNIEnv*, jclass, jfloat volume) {
+    player()->setMediaVolume(volume);
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_willPlayMedia(JNIEnv*, jclass) {
+    return player()->willPlayMedia() ? JNI_TRUE : JNI_FALSE;
+}
+
+}  // extern "C"

@@ -1,0 +1,358 @@
+package vesu.testhost;
+
+import com.kavro.vesutarvok.TarvokWexa;
+import com.kavro.vesutarvok.ZvMediaPlayer;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+import org.vesu.engine.VesuNative;
+
+/**
+ * Boots the book in a JVM through the JNI test build of libvesutarvok and the
+ * engine's entries, as the phone's host does, and checks what reaches the
+ * Java host. Run with the host class on the class path (argument "host") or
+ * without it ("no-host"). Prints one line per check; exits 1 when any fails.
+ *
+ * System properties: vesu.library (the library to load), vesu.assets (the
+ * built asset folder, standing in for the package's assets).
+ */
+public final class BookJvmTest {
+    private static final String HOST_CLASS = "com/kavro/vesutarvok/TarvokWexa";
+    private static final String MISSING_HOST_LINE = "D/ZvMediaPlayerJNI: Failed to find class of " + HOST_CLASS;
+    private static final String ENGLISH_PAGE_1 = "sounds/voice/english/pg_01.mp3";
+    private static final String BAHASA_PAGE_1 = "sounds/voice/bahasa/pg_01.mp3";
+    private static final int ENGLISH_PAGE_1_ID = 72;
+    private static final int BAHASA_PAGE_1_ID = 51;
+    private static final int FRAMES_PER_SECOND = 60;
+
+    private static int failures = 0;
+    private static final List<String> wholeLog = new ArrayList<>();
+
+    private static void check(boolean ok, String what) {
+        System.out.println((ok ? "PASS: " : "FAIL: ") + what);
+        if (!ok) failures++;
+    }
+
+    private static <T> void checkEquals(T expected, T actual, String what) {
+        boolean ok = expected.equals(actual);
+        check(ok, what + (ok ? "" : " (expected " + expected + ", got " + actual + ")"));
+    }
+
+    /** The log lines written since the last call. */
+    private static List<String> freshLog() {
+        List<String> lines = Arrays.asList(BookProbe.takeLog());
+        wholeLog.addAll(lines);
+        return lines;
+    }
+
+    private static long countLines(List<String> lines, String text) {
+        return lines.stream().filter(line -> line.contains(text)).count();
+    }
+
+    private static List<String> linesTagged(List<String> lines, String tag) {
+        return lines.stream().filter(line -> line.startsWith("D/" + tag + ": ")).collect(Collectors.toList());
+    }
+
+    private static void runFrames(int count) {
+        for (int i = 0; i < count; ++i) VesuNative.nativeRender();
+    }
+
+    private static Path freshDataFolder() throws IOException {
+        return Files.createTempDirectory("vesu-jvm-data-");
+    }
+
+    private static void removeFolder(Path folder) throws IOException {
+        try (Stream<Path> paths = Files.walk(folder)) {
+            for (Path path : paths.sorted(Comparator.reverseOrder()).collect(Collectors.toList())) Files.delete(path);
+        }
+    }
+
+    public static void main(String[] args) throws IOException {
+        boolean withHost = args.length == 0 || !args[0].equals("no-host");
+        System.load(System.getProperty("vesu.library"));
+        BookProbe.captureLogs();
+        checkLibraryEntry();
+
+        Path data = freshDataFolder();
+        BookProbe.useFolders(System.getProperty("vesu.assets"), data.toString());
+        checkEquals(data.toString(), BookProbe.dataFolder(), "the data folder can be pointed elsewhere");
+        try {
+            if (withHost) runWithHost(data);
+            else runWithoutHost();
+        } catch (Throwable thrown) {
+            check(false, "no exception reaches Java (" + thrown + ")");
+        }
+        removeFolder(data);
+
+        if (failures != 0) {
+            System.out.println("The book's log:");
+            for (String line : wholeLog) System.out.println("  " + line);
+        }
+        System.out.println(failures == 0 ? "BookJvmTest: all checks passed" : "BookJvmTest: " + failures + " failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static void checkLibraryEntry() {
+        check(BookProbe.vmRecorded(), "JNI_OnLoad recorded this Java VM");
+        check(BookProbe.filesArePackaged(), "JNI_OnLoad switched the file utilities to the packaged layout");
+        checkEquals("assets/" + ENGLISH_PAGE_1, BookProbe.fullPathOf(ENGLISH_PAGE_1), "an asset's full path is packaged");
+        checkEquals("/data/data/com.kavro.vesutarvok", BookProbe.dataFolder(), "the data folder is the app's Android one");
+        checkEquals(0x10004, BookProbe.libraryEntryVersion(), "JNI_OnLoad asks for JNI 1.4");
+    }
+
+    // ---- with the host class -------------------------------------------------------------------------------
+
+    private static void runWithHost(Path data) {
+        checkEntriesBeforeLaunch();
+        checkLaunch();
+        checkInput();  // while the splash waits: its touches only move the sparkle
+        checkSplashHandsOver(data);
+        checkNarration();
+        checkHostExceptions();
+        checkMediaPlayerCalls();
+        checkLifecycle();
+        checkSurfaceRecreated();
+        check(countLines(wholeLog, "Failed to find") == 0, "no host lookup failed");
+    }
+
+    private static void checkEntriesBeforeLaunch() {
+        VesuNative.nativeOnPause();
+        VesuNative.nativeOnResume();
+        VesuNative.nativeInit(0, 768);
+        List<String> log = freshLog();
+        check(countLines(log, "JNI: pause before the book was launched; ignored") == 1
+                  && countLines(log, "JNI: resume before the book was launched; ignored") == 1,
+              "pause and resume before launch are logged no-ops");
+        check(countLines(log, "JNI: a surface of 0 x 768 pixels has no area; ignored") == 1
+                  && BookProbe.application() == 0,
+              "a surface without area is logged and launches nothing");
+        checkEquals(List.of(), TarvokWexa.takeCalls(), "nothing reached the host before launch");
+    }
+
+    private static void checkLaunch() {
+        VesuNative.nativeInit(1280, 800);
+        check(BookProbe.application() != 0, "the first surface creates the application");
+        checkEquals(List.of("closeLoadingDialog()"), TarvokWexa.takeCalls(),
+                    "the splash closes the host's loading dialog with an empty string");
+        runFrames(1);
+        checkEquals(0, BookProbe.splashState(), "from the first frame the splash scene runs and waits");
+        long before = BookProbe.totalFrames();
+        runFrames(9);
+        checkEquals(before + 9, BookProbe.totalFrames(), "each render call runs one frame");
+        freshLog();
+    }
+
+    private static void checkSplashHandsOver(Path data) {
+        runFrames(FRAMES_PER_SECOND * 3 - 20);  // 2.83 s in all
+        checkEquals(0, BookProbe.splashState(), "before 3 s the splash still waits");
+        check(countLines(freshLog(), "switchPage") == 0, "before 3 s no switch is asked for");
+        long splashScene = BookProbe.runningScene();
+        runFrames(20);  // 3.17 s
+        checkEquals(1, BookProbe.splashState(), "after 3 s of frames the splash asked for the cover");
+        runFrames(FRAMES_PER_SECOND * 2);
+        checkSwitchToCover(freshLog(), splashScene, data);
+    }
+
+    /**
+     * Until the cover exists the scene manager refuses the switch with a log
+     * line and the splash stays; once it exists the switch takes place and the
+     * settings are saved. Either way it was asked for once.
+     */
+    private static void checkSwitchToCover(List<String> log, long splashScene, Path data) {
+        long refusals = countLines(log, "switchPage: scene 1 ");
+        if (refusals > 0) {
+            checkEquals(1L, refusals, "the log tells of one switch to the main menu, refused");
+            check(splashScene == BookProbe.runningScene() && BookProbe.splashState() == 1,
+                  "the splash scene stays while the cover does not exist");
+        } else {
+            checkEquals(1, BookProbe.managerScene(), "the scene manager switched to the main menu");
+            check(splashScene != BookProbe.runningScene() && BookProbe.splashState() == -1,
+                  "the cover replaced the splash scene");
+            check(Files.isRegularFile(data.resolve("settings.json")), "the switch saved the settings in the data folder");
+        }
+    }
+
+    private static void checkInput() {
+        VesuNative.nativeTouchesBegin(3, 200f, 300f);
+        VesuNative.nativeTouchesMove(new int[] {3}, new float[] {210f}, new float[] {310f});
+        checkEquals(1, BookProbe.activeTouches(), "a touch that went down is active");
+        VesuNative.nativeTouchesMove(new int[] {3}, new float[] {1f, 2f}, new float[] {1f});
+        VesuNative.nativeTouchesCancel(null, null, null);
+        List<String> log = freshLog();
+        check(countLines(log, "JNI: touches moved with 1 ids but 2 x and 1 y positions; ignored") == 1
+                  && countLines(log, "JNI: touches cancelled without ids or positions; ignored") == 1,
+              "touch arrays that do not match are logged and ignored");
+        VesuNative.nativeTouchesEnd(3, 210f, 310f);
+        checkEquals(0, BookProbe.activeTouches(), "the touch that went up is gone");
+        VesuNative.nativeTouchesBegin(1, 10f, 10f);
+        VesuNative.nativeTouchesBegin(2, 20f, 20f);
+        checkEquals(2, BookProbe.activeTouches(), "two pointers down are two touches");
+        VesuNative.nativeTouchesCancel(new int[] {1, 2}, new float[] {10f, 20f}, new float[] {10f, 20f});
+        checkEquals(0, BookProbe.activeTouches(), "a cancel ends every pointer it carries");
+
+        check(VesuNative.nativeKeyDown(VesuNative.KEYCODE_BACK) && VesuNative.nativeKeyDown(VesuNative.KEYCODE_MENU),
+              "the engine takes the back and the menu keys");
+        check(!VesuNative.nativeKeyDown(66), "other keys are left to the host");
+
+        BookProbe.attachKeyboard();
+        VesuNative.nativeInsertText("Ñoño 😀");
+        VesuNative.nativeDeleteBackward();
+        VesuNative.nativeInsertText("\n");
+        checkEquals("Ñoño 😀<del>\n", BookProbe.takeTyped(), "typed text and deletes reach the keyboard's delegate");
+        VesuNative.nativeInsertText(null);
+        checkEquals(1L, countLines(freshLog(), "JNI: inserted text is null; ignored"), "null text is logged");
+        checkEquals(List.of(), TarvokWexa.takeCalls(), "input made no host call");
+    }
+
+    private static void checkNarration() {
+        BookProbe.listenForVoice();
+        new ZvMediaPlayer().onCompletionCallback();
+        checkEquals(0, BookProbe.voiceListenerTold(), "a completion before any narration reaches nobody");
+
+        BookProbe.playVoice(ENGLISH_PAGE_1_ID);
+        checkEquals(List.of("playMedia(" + ENGLISH_PAGE_1 + ", false)"), TarvokWexa.takeCalls(),
+                    "playVoice reaches the host as playMedia with the packaged path, not looping");
+        checkEquals(1L, countLines(freshLog(), "I PLAY VOICE"), "playVoice logs PLAY VOICE");
+        check(BookProbe.isMediaPlaying(), "the host says it plays");
+        TarvokWexa.takeCalls();
+
+        new ZvMediaPlayer().onCompletionCallback();
+        checkEquals(1, BookProbe.voiceListenerTold(), "the host's completion callback tells the voice listener");
+        checkEquals(ENGLISH_PAGE_1, BookProbe.currentVoicePath(), "the finished narration stays loaded");
+
+        BookProbe.playVoice(BAHASA_PAGE_1_ID);
+        checkEquals(List.of("unloadMedia()", "playMedia(" + BAHASA_PAGE_1 + ", false)"), TarvokWexa.takeCalls(),
+                    "the next narration first unloads the one before");
+
+        BookProbe.stopVoice();
+        checkEquals(List.of("stopMedia()", "unloadMedia()"), TarvokWexa.takeCalls(),
+                    "stopVoice reaches the host as stopMedia then unloadMedia");
+        checkEquals("", BookProbe.currentVoicePath(), "after stopVoice no narration is loaded");
+        BookProbe.stopVoice();
+        checkEquals(List.of(), TarvokWexa.takeCalls(), "stopVoice with nothing loaded sends nothing");
+        checkEquals(2L, countLines(freshLog(), "I STOP VOICE"), "each stopVoice logs STOP VOICE");
+    }
+
+    private static void checkHostExceptions() {
+        TarvokWexa.throwOnNextCall();
+        BookProbe.rewindMedia();
+        TarvokWexa.throwOnNextCall();
+        float volume = BookProbe.getMediaVolume();
+        TarvokWexa.throwOnNextCall();
+        VesuNative.nativeOnResume();  // resumeMedia throws, closing the dialog still works
+        checkEquals(List.of("rewindMedia()", "getMediaVolume()", "resumeMedia()", "closeLoadingDialog()"),
+                    TarvokWexa.takeCalls(), "a host method that throws does not stop the calls after it");
+        checkEquals(-1.0f, volume, "a volume query that throws reports -1");
+        List<String> log = linesTagged(freshLog(), "ZvMediaPlayerJNI");
+        checkEquals(List.of("D/ZvMediaPlayerJNI: Host method rewindMedia threw; cleared",
+                            "D/ZvMediaPlayerJNI: Host method getMediaVolume threw; cleared",
+                            "D/ZvMediaPlayerJNI: Host method resumeMedia threw; cleared"),
+                    log, "each throwing host method is logged and its exception cleared");
+    }
+
+    private static void checkMediaPlayerCalls() {
+        BookProbe.preloadMedia(BAHASA_PAGE_1);
+        BookProbe.playMedia("/sdcard/vesu/pg_x.mp3", true);
+        BookProbe.stopMedia(false);
+        BookProbe.rewindMedia();
+        BookProbe.setMediaVolume(0.25f);
+        float volume = BookProbe.getMediaVolume();
+        BookProbe.endMedia();
+        checkEquals(List.of("preloadMedia(" + BAHASA_PAGE_1 + ")", "playMedia(/sdcard/vesu/pg_x.mp3, true)",
+                            "stopMedia()", "rewindMedia()", "setMediaVolume(0.25)", "getMediaVolume()",
+                            "endMedia()"),
+                    TarvokWexa.takeCalls(), "each narration player call reaches its host method with its arguments");
+        checkEquals(0.25f, volume, "the host's volume comes back");
+        check(BookProbe.willPlayMedia() && TarvokWexa.takeCalls().isEmpty(), "willPlayMedia is true without asking");
+    }
+
+    private static void checkLifecycle() {
+        VesuNative.nativeOnPause();
+        checkEquals(List.of("pauseMedia()"), TarvokWexa.takeCalls(), "going to the background pauses the host's player");
+        long frames = BookProbe.totalFrames();
+        runFrames(5);
+        checkEquals(frames, BookProbe.totalFrames(), "in the background no frame runs");
+        VesuNative.nativeOnResume();
+        checkEquals(List.of("resumeMedia()", "closeLoadingDialog()"), TarvokWexa.takeCalls(),
+                    "coming back resumes the host's player, then closes its loading dialog");
+        runFrames(5);
+        checkEquals(frames + 5, BookProbe.totalFrames(), "back in the foreground frames run again");
+        freshLog();
+    }
+
+    private static void checkSurfaceRecreated() {
+        long application = BookProbe.application();
+        long scene = BookProbe.runningScene();
+        VesuNative.nativeInit(1280, 800);
+        List<String> log = freshLog();
+        check(countLines(log, "JNI: surface recreated, ") == 1, "a second surface takes the GL-recovery path");
+        check(BookProbe.foregroundEvents() == 1 && BookProbe.foregroundEventsWithObject() == 0,
+              "it posts event_come_to_foreground once, with no object");
+        check(application == BookProbe.application() && scene == BookProbe.runningScene(),
+              "the application and the running scene are kept");
+        checkEquals(List.of(), TarvokWexa.takeCalls(), "the launch sequence did not run again");
+        runFrames(3);
+        checkEquals(scene, BookProbe.runningScene(), "frames go on in the same scene");
+    }
+
+    // ---- without the host class ----------------------------------------------------------------------------
+
+    private static void runWithoutHost() {
+        check(!hostClassLoadable(), "the host class is not on the class path");
+        VesuNative.nativeInit(1280, 800);
+        runFrames(1);
+        checkEquals(0, BookProbe.splashState(), "the book launches without its host");
+        check(countLines(freshLog(), "Failed to find class of " + HOST_CLASS) == 1,
+              "closing the loading dialog logs the missing host class");
+
+        BookProbe.listenForVoice();
+        List<Runnable> hostCalls = List.of(
+            () -> BookProbe.playVoice(ENGLISH_PAGE_1_ID),
+            () -> BookProbe.preloadMedia(BAHASA_PAGE_1),
+            () -> BookProbe.playMedia(BAHASA_PAGE_1, true),
+            () -> BookProbe.stopMedia(false),
+            () -> BookProbe.rewindMedia(),
+            () -> BookProbe.setMediaVolume(0.5f),
+            () -> BookProbe.endMedia(),
+            VesuNative::nativeOnPause,
+            VesuNative::nativeOnResume);
+        int index = 0;
+        for (Runnable call : hostCalls) {
+            call.run();
+            checkEquals(List.of(MISSING_HOST_LINE), linesTagged(freshLog(), "ZvMediaPlayerJNI"),
+                        "host call " + index++ + " logs the missing class once with the narration tag");
+        }
+        check(!BookProbe.isMediaPlaying(), "isMediaPlaying is false without the host");
+        checkEquals(-1.0f, BookProbe.getMediaVolume(), "getMediaVolume is -1 without the host");
+        checkEquals(List.of(MISSING_HOST_LINE, MISSING_HOST_LINE), linesTagged(freshLog(), "ZvMediaPlayerJNI"),
+                    "each query logs the missing class");
+
+        BookProbe.stopVoice();
+        checkEquals(List.of(MISSING_HOST_LINE, MISSING_HOST_LINE), linesTagged(freshLog(), "ZvMediaPlayerJNI"),
+                    "stopVoice logs the missing class for stopMedia and for unloadMedia");
+        checkEquals("", BookProbe.currentVoicePath(), "the sound manager goes on as usual");
+
+        new ZvMediaPlayer().onCompletionCallback();
+        checkEquals(1, BookProbe.voiceListenerTold(), "a completion from Java still reaches the voice listener");
+        long frames = BookProbe.totalFrames();
+        runFrames(FRAMES_PER_SECOND * 3 + 10);
+        check(BookProbe.totalFrames() == frames + FRAMES_PER_SECOND * 3 + 10
+                  && (BookProbe.splashState() == 1 || BookProbe.managerScene() == 1),
+              "frames run and the splash hands over as usual");
+    }
+
+    private static boolean hostClassLoadable() {
+        try {
+            Class.forName(HOST_CLASS.replace('/', '.'));
+            return true;
+        } catch (ClassNotFoundException missing) {
+            return false;
+        }
+    }
+}

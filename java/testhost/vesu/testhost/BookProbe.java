@@ -1,0 +1,55 @@
+package vesu.testhost;
+
+/**
+ * Test-only natives of the JNI test build of the book: they set its folders,
+ * drive the sound manager and the narration player, and report what the
+ * engine did. The product library has none of them.
+ */
+final class BookProbe {
+    private BookProbe() {}
+
+    static native boolean vmRecorded();
+    /** Calls the library entry again with this VM and returns the JNI version it asks for. */
+    static native int libraryEntryVersion();
+    static native boolean filesArePackaged();
+    static native String fullPathOf(String name);
+    static native String dataFolder();
+    static native void useFolders(String assetRoot, String dataFolder);
+
+    /** From now on the engine log and the Android log are kept for takeLog, and foreground events counted. */
+    static native void captureLogs();
+    /** Engine lines as "I line" or "E line", Android log lines as "D/tag: text", oldest first. */
+    static native String[] takeLog();
+    static native int foregroundEvents();
+    static native int foregroundEventsWithObject();
+
+    /** Identities (0 for none) and counters of the engine. */
+    static native long application();
+    static native long runningScene();
+    static native long totalFrames();
+    /** -1: no splash layer in the running scene; 0: it waits; 1: it asked for the cover. */
+    static native int splashState();
+    /** The scene manager's current scene (the value of the book's scene list). */
+    static native int managerScene();
+    static native int activeTouches();
+    static native void attachKeyboard();
+    /** What reached the keyboard's delegate since attachKeyboard, each delete as "<del>"; detaches it. */
+    static native String takeTyped();
+
+    static native void playVoice(int id);
+    static native void stopVoice();
+    static native String currentVoicePath();
+    /** Makes a probe the sound manager's voice listener. */
+    static native void listenForVoice();
+    static native int voiceListenerTold();
+
+    static native void preloadMedia(String path);
+    static native void playMedia(String path, boolean loop);
+    static native void stopMedia(boolean release);
+    static native void rewindMedia();
+    static native void endMedia();
+    static native boolean isMediaPlaying();
+    static native float getMediaVolume();
+    static native void setMediaVolume(float volume);
+    static native boolean willPlayMedia();
+}
