@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
+#include "engine/platform/AndroidLog.h"
 #include "engine/platform/JniHelper.h"
 
 namespace {
@@ -16,10 +17,21 @@ bool lookUp(vesu::JniMethodInfo& info, const char* method, const char* signature
     return vesu::JniHelper::getStaticMethodInfo(info, kHostClass, method, signature, kLogTag);
 }
 
+// A host method that threw must not leave its exception pending for the next
+// JNI call; the call then counts as failed. True when it threw.
+bool clearHostException(JNIEnv* env, const char* method) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    vesu::AndroidLog::print(vesu::AndroidLog::Priority::Debug, kLogTag, "Host method %s threw; cleared", method);
+    return true;
+}
+
 void callVoid(const char* method) {
     vesu::JniMethodInfo info;
     if (!lookUp(info, method, "()V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    clearHostException(info.env, method);
     info.env->DeleteLocalRef(info.classID);
 }
 
@@ -32,6 +44,7 @@ void preloadMediaJNI(const char* path) {
     if (!lookUp(info, "preloadMedia", "(Ljava/lang/String;)V")) return;
     jstring text = vesu::JniHelper::newJavaString(info.env, path ? path : "");
     info.env->CallStaticVoidMethod(info.classID, info.methodID, text);
+    clearHostException(info.env, "preloadMedia");
     info.env->DeleteLocalRef(text);
     info.env->DeleteLocalRef(info.classID);
 }
@@ -43,6 +56,7 @@ void playMediaJNI(const char* path, bool loop) {
     if (!lookUp(info, "playMedia", "(Ljava/lang/String;Z)V")) return;
     jstring text = vesu::JniHelper::newJavaString(info.env, path ? path : "");
     info.env->CallStaticVoidMethod(info.classID, info.methodID, text, static_cast<jboolean>(loop));
+    clearHostException(info.env, "playMedia");
     info.env->DeleteLocalRef(text);
     info.env->DeleteLocalRef(info.classID);
 }
@@ -59,6 +73,7 @@ bool isMediaPlayingJNI() {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "isMediaPlaying", "()Z")) return false;
     jboolean playing = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
+    if (clearHostException(info.env, "isMediaPlaying")) playing = JNI_FALSE;
     info.env->DeleteLocalRef(info.classID);
     return playing == JNI_TRUE;
 }
@@ -67,6 +82,7 @@ float getMediaVolumeJNI() {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "getMediaVolume", "()F")) return -1.0f;
     jfloat volume = info.env->CallStaticFloatMethod(info.classID, info.methodID);
+    if (clearHostException(info.env, "getMediaVolume")) volume = -1.0f;
     info.env->DeleteLocalRef(info.classID);
     return volume;
 }
@@ -75,6 +91,7 @@ void setMediaVolumeJNI(float volume) {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "setMediaVolume", "(F)V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jfloat>(volume));
+    clearHostException(info.env, "setMediaVolume");
     info.env->DeleteLocalRef(info.classID);
 }
 
