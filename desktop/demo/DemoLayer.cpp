@@ -14,6 +14,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleExplosion.h"
+#include "engine/particles/ParticleFlower.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 constexpr float kStarSeconds = 1.2f;
 constexpr float kTrailSpacing = 28.0f;  // design units
+constexpr int kPetals = 120;
+constexpr int kBurstParticles = 70;
 constexpr int kStarColourCount = 5;
 const Color3B kStarColours[kStarColourCount] = {
     {255, 236, 120}, {255, 150, 190}, {150, 230, 255}, {190, 255, 150}, {255, 190, 110}};
@@ -92,6 +96,15 @@ void DemoLayer::addSun() {
     rays->setScale(2.2f);
     sun->addChild(rays, -1);
     rays->runAction(RepeatForever::create(RotateBy::create(6.0f, 360.0f)));
+
+    // Petals stay where they were let go, so the rolling sun leaves a trail.
+    if (ParticleFlower* petals = ParticleFlower::create(kPetals)) {
+        petals->setTexture(DemoArt::discTexture());
+        petals->setRandomSeed(1);
+        petals->setBlendAdditive(false);  // added onto a bright sky, every colour would turn white
+        petals->setPosition(rays->getPosition());
+        sun->addChild(petals, -2);
+    }
 }
 
 void DemoLayer::addTitle() {
@@ -128,6 +141,7 @@ void DemoLayer::onTouchesBegan(const TouchSet& touches) {
         Point at = convertTouchToNodeSpace(touch);
         lastStarAt_[touch->getId()] = at;
         spawnStar(at);
+        spawnBurst(at);
     }
 }
 
@@ -173,6 +187,16 @@ void DemoLayer::spawnStar(const Point& at) {
                                                      RotateBy::create(kStarSeconds, index % 2 ? 200.0f : -200.0f)}),
                                       RemoveSelf::create()}));
     showStatus("star");
+}
+
+void DemoLayer::spawnBurst(const Point& at) {
+    ParticleExplosion* burst = ParticleExplosion::create(kBurstParticles);
+    if (!burst) return;
+    burst->setTexture(DemoArt::discTexture());
+    burst->setRandomSeed(uint32_t(starsSpawned_));
+    burst->setBlendAdditive(false);
+    burst->setPosition(at);
+    addChild(burst, 2);  // it removes itself when its last particle is gone
 }
 
 void DemoLayer::showStatus(const char* what) {

@@ -12,8 +12,9 @@ class Scene;
 namespace vesu::desktop {
 
 // The scene the desktop program shows until the book exists: a sky, a sun
-// that rolls across it and back, a bobbing title, and a shower of stars
-// wherever a finger (or the mouse) touches or drags. Back and menu key
+// that rolls across it and back leaving a trail of petals, a bobbing title,
+// a burst of sparks and a star wherever a finger (or the mouse) goes down,
+// and a trail of stars where it drags. Back and menu key
 // presses are shown in a status line. Engine thread only.
 class DemoLayer : public Layer {
 public:
@@ -40,6 +41,7 @@ private:
     void addTitle();
     void addStatusLine();
     void spawnStar(const Point& at);
+    void spawnBurst(const Point& at);
     void showStatus(const char* what);
 
     Label* status_ = nullptr;  // a child

@@ -22,13 +22,14 @@ DemoLayer* runDemo(testkit::AppDriver& driver) {
 
 }  // namespace
 
-TEST(DemoLayer, ATapScattersAStarThatGoesAwayAgain) {
+TEST(DemoLayer, ATapMakesAStarAndABurstThatGoAwayAgain) {
     testkit::AppDriver driver;
     DemoLayer* demo = runDemo(driver);
     size_t before = demo->getChildrenCount();
     driver.tap(400, 300);
     EXPECT_EQ(demo->getStarsSpawned(), 1);
-    EXPECT_EQ(demo->getChildrenCount(), before + 1);
+    EXPECT_EQ(demo->getChildrenCount(), before + 2);
+    // The star lasts 1.2 s; the burst's longest spark 0.1 s + 1.1 s.
     driver.advance(1.5f);
     EXPECT_EQ(demo->getChildrenCount(), before);
 }
