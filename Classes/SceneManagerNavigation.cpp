@@ -1,5 +1,6 @@
 // SceneManager: loading scene files and every scene change.
 #include "Classes/SceneManager.h"
+#include "Classes/MainMenuScene.h"
 #include "Classes/SoundManager.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/TouchEffect.h"
@@ -28,8 +29,14 @@ struct SceneEntry {
 };
 
 vesu::NodeLoader* splashLoader() { return SplashScreenLoader::loader(); }
+vesu::NodeLoader* coverLoader() { return MainMenuSceneLoader::loader(); }
+
+void giveCoverTimelines(vesu::TimelinePlayer* player) {
+    if (MainMenuScene* cover = MainMenuScene::getInstance()) cover->setAnimationManager(player);
+}
 
 const SceneEntry kScenes[] = {
+    {SceneList::MainMenu, "MainMenu", &coverLoader, &giveCoverTimelines},
     {SceneList::SplashScreen, "SplashScreen", &splashLoader, nullptr},
 };
 

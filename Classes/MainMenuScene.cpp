@@ -1,0 +1,303 @@
+#include "Classes/MainMenuScene.h"
+
+#include "Classes/SceneManager.h"
+#include "Classes/SoundManager.h"
+#include "Classes/TouchEffect.h"
+#include "Classes/VisibleRect.h"
+#include "ZvNative/ZvAnalytic.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseInOut.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
+#include "engine/scenefile/TimelinePlayer.h"
+
+using vesu::Log;
+using vesu::Point;
+
+namespace {
+
+MainMenuScene* gInstance = nullptr;
+
+constexpr float kHintRest = 164.0f;
+constexpr float kHintTravel = 40.0f;
+constexpr float kHintStep = 2.0f;
+constexpr float kHintIdleSeconds = 4.0f;
+constexpr float kTurnStep = 20.0f;
+constexpr float kLanguageBusySeconds = 1.0f;
+
+SceneManager* manager() { return SceneManager::getInstance(); }
+SoundManager* sound() { return SoundManager::getInstance(); }
+
+vesu::TimelinePlayer* playerOf(vesu::Node* node) {
+    return node ? dynamic_cast<vesu::TimelinePlayer*>(node->getUserObject()) : nullptr;
+}
+
+bool runsTimeline(vesu::Node* node, const char* timeline) {
+    vesu::TimelinePlayer* player = playerOf(node);
+    return player && player->getRunningSequenceName() == timeline;
+}
+
+void setEnabled(vesu::MenuItemImage* item, bool enabled) {
+    if (item) item->setEnabled(enabled);
+}
+
+bool boxContains(vesu::Node* node, const Point& point) {
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+}  // namespace
+
+MainMenuScene* MainMenuScene::create() { return vesu::createZeroed<MainMenuScene>(); }
+
+MainMenuScene* MainMenuScene::getInstance() { return gInstance; }
+
+MainMenuScene::~MainMenuScene() {
+    for (vesu::MenuItemImage** item : {&playButton, &indonesianButton, &englishButton, &pageParentButton})
+        vesu::releaseAndClear(*item);
+    for (vesu::Node** node : {&nodeRoot, &ombrasi, &tarvok, &bird, &leaf, &leafRect, &bgPage01})
+        vesu::releaseAndClear(*node);
+    for (vesu::Sprite** sprite : {&bgBelongTo, &titleEng, &titleInd}) vesu::releaseAndClear(*sprite);
+    if (gInstance == this) gInstance = nullptr;
+}
+
+bool MainMenuScene::init() {
+    if (!Layer::init()) return false;
+    gInstance = this;
+    languageBusy = false;
+    isIntroDone = false;
+    hintX = VisibleRect::size().width - kHintRest;
+    hintY = 60;
+    hintWait = 0;
+    hintOutward = false;
+    languageBusyTime = 0;
+    if (!sound()->isBGMPlaying(music_vesu_intro)) {
+        sound()->stopBGM(true);
+        sound()->playBGM(music_vesu_intro);
+    }
+    setTouchEnabled(true);
+    scheduleUpdate();
+    return true;
+}
+
+// ---- scene file ----
+
+vesu::SelectorResolver::MenuHandler MainMenuScene::resolveMenuSelector(const std::string& name) {
+    if (name == "pressedPlay") return [this](vesu::Ref* sender) { pressedPlay(sender); };
+    if (name == "onIndonesianClicked") return [this](vesu::Ref* sender) { onIndonesianClicked(sender); };
+    if (name == "onEnglishClicked") return [this](vesu::Ref* sender) { onEnglishClicked(sender); };
+    if (name == "onParentPageClicked") return [this](vesu::Ref* sender) { onParentPageClicked(sender); };
+    return {};
+}
+
+vesu::SelectorResolver::TimelineHandler MainMenuScene::resolveTimelineCallback(const std::string& name) {
+    if (name == "introDone") return [this](vesu::Node* node) { introDone(node); };
+    return {};
+}
+
+bool MainMenuScene::assignMember(const std::string& name, vesu::Node* node) {
+    return bindMember(name, node, "playButton", playButton) ||
+           bindMember(name, node, "indonesianButton", indonesianButton) ||
+           bindMember(name, node, "englishButton", englishButton) ||
+           bindMember(name, node, "pageParentButton", pageParentButton) ||
+           bindMember(name, node, "nodeRoot", nodeRoot) || bindMember(name, node, "ombrasi", ombrasi) ||
+           bindMember(name, node, "tarvok", tarvok) || bindMember(name, node, "bird", bird) ||
+           bindMember(name, node, "leaf", leaf) || bindMember(name, node, "leafRect", leafRect) ||
+           bindMember(name, node, "bgPage01", bgPage01) || bindMember(name, node, "bgBelongTo", bgBelongTo) ||
+           bindMember(name, node, "titleEng", titleEng) || bindMember(name, node, "titleInd", titleInd);
+}
+
+void MainMenuScene::onNodeLoaded(vesu::Node*) {
+    setupPage(nodeRoot, nullptr);
+    if (manager()->getManualFlipPage() && playButton) playButton->setVisible(false);
+    if (manager()->getApplicationLanguage() == English) {
+        setEnabled(indonesianButton, true);
+        setEnabled(englishButton, false);
+        if (titleInd) titleInd->setScaleX(0);
+    } else {
+        setEnabled(indonesianButton, false);
+        setEnabled(englishButton, true);
+        if (titleEng) titleEng->setScaleX(0);
+    }
+    if (bgPage01) bgPage01->setVisible(false);
+    schedule(&MainMenuScene::updateTurnablePage);
+}
+
+void MainMenuScene::introDone(vesu::Node*) {
+    if (manager()->getIsFirstTime()) {
+        if (animationManager) animationManager->runTimeline("Tutorial");
+        manager()->setIsFirstTime(false);
+        manager()->saveAppData();
+    } else if (manager()->getManualFlipPage()) {
+        setPageComplete(true);
+    }
+    isIntroDone = true;
+    setEnabled(playButton, true);
+    setEnabled(pageParentButton, true);
+}
+
+// ---- buttons ----
+
+void MainMenuScene::logSessionLanguage() {
+    ZvAnalytic::logEvent(manager()->getApplicationLanguage() == English ? "Session Language: English"
+                                                                        : "Session Language: Indonesia");
+}
+
+void MainMenuScene::pressedPlay(vesu::Ref*) {
+    sound()->playSFX(ui_next_prev, false);
+    manager()->switchPage(SceneList::Page0, TransitionList::PageTurn, false);
+    setEnabled(playButton, false);
+    ZvAnalytic::logEvent("Session Using Page Control : Button");
+    logSessionLanguage();
+}
+
+void MainMenuScene::onParentPageClicked(vesu::Ref*) {
+    sound()->playSFX(ui_parent, false);
+    manager()->switchPage(SceneList::PageParent, TransitionList::MoveInLeft, false);
+}
+
+void MainMenuScene::onEnglishClicked(vesu::Ref*) {
+    if (!isIntroDone) return;
+    changeLanguage(English, englishButton, indonesianButton, titleEng, titleInd);
+    ZvAnalytic::logEvent("Button Change Language English Pressed");
+}
+
+void MainMenuScene::onIndonesianClicked(vesu::Ref*) {
+    if (!isIntroDone) return;
+    changeLanguage(Indonesian, indonesianButton, englishButton, titleInd, titleEng);
+    ZvAnalytic::logEvent("Button Change Language Indonesia Pressed");
+}
+
+void MainMenuScene::changeLanguage(int language, vesu::MenuItemImage* choose, vesu::MenuItemImage* other,
+                                   vesu::Sprite* shown, vesu::Sprite* squashed) {
+    if (languageBusy) return;
+    manager()->setApplicationLanguage(static_cast<applicationLanguage>(language));
+    setEnabled(choose, false);
+    setEnabled(other, true);
+    manager()->saveAppData();
+    languageBusy = true;
+    if (squashed) squashed->runAction(vesu::EaseInOut::create(vesu::ScaleTo::create(0.5f, 0, 1), 3));
+    if (shown) {
+        shown->runAction(vesu::Sequence::create(
+            {vesu::DelayTime::create(0.5f), vesu::EaseInOut::create(vesu::ScaleTo::create(0.5f, 1, 1), 3)}));
+    }
+}
+
+// ---- per frame ----
+
+void MainMenuScene::update(float dt) {
+    if (!languageBusy) return;
+    languageBusyTime += dt;
+    if (languageBusyTime >= kLanguageBusySeconds) {
+        languageBusyTime = 0;
+        languageBusy = false;
+    }
+}
+
+void MainMenuScene::updateTurnablePage(float dt) {
+    if (!manager()->getManualFlipPage() || !isPageComplete() || getIsOnChoosePage()) return;
+    if (hintWait <= kHintIdleSeconds) {
+        hintWait += dt;
+        return;
+    }
+    if (curlArea >= 0) return;
+    float rest = VisibleRect::size().width - kHintRest;
+    if (hintOutward) {
+        hintX += kHintStep;
+        curlPage(Point(hintX, hintY), true);
+        if (hintX > rest) {
+            hintOutward = false;
+            hintWait = 0;
+        }
+    } else {
+        hintX -= kHintStep;
+        curlPage(Point(hintX, hintY), true);
+        if (hintX < rest - kHintTravel) hintOutward = true;
+    }
+}
+
+void MainMenuScene::updateTouchSimulation(float) {
+    Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
+    if (simulationDirection != 1) return;
+    if (simulatedTouch.x > 0) {
+        simulatedTouch.x -= kTurnStep;
+        Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
+        Log::info("touchSimulation_y = %f", static_cast<double>(simulatedTouch.y));
+        curlPage(simulatedTouch, false);
+        return;
+    }
+    Log::info("animation complete");
+    sound()->stopVoice();
+    sound()->removeOnCompletionCallback();
+    sound()->playSFX(ui_swipe, false);
+    Log::info("Right button pressed");
+    manager()->switchPage(SceneList::Page0, TransitionList::None, false);
+    unschedule(&MainMenuScene::updateTouchSimulation);
+    ZvAnalytic::logEvent("Session Using Page Control : Flip");
+    logSessionLanguage();
+}
+
+// ---- touches ----
+
+void MainMenuScene::onTouchesBegan(const vesu::TouchSet& touches) {
+    for (size_t i = 0; i < touches.size(); ++i) Log::info("touch began %d finger", static_cast<int>(i + 1));
+    if (!touches.empty()) manager()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+}
+
+void MainMenuScene::onTouchesMoved(const vesu::TouchSet& touches) {
+    for (size_t i = 0; i < touches.size(); ++i) Log::info("touch move %d finger", static_cast<int>(i + 1));
+    if (touches.empty()) return;
+    Point location = touches.front()->getLocation();
+    manager()->getTouchEffect()->showTouchEffect(location);
+    if (manager()->getManualFlipPage()) curlPage(location, false);
+}
+
+void MainMenuScene::onTouchesEnded(const vesu::TouchSet& touches) {
+    if (touches.empty()) return;
+    Point location = touches.front()->getLocation();
+    manager()->getTouchEffect()->hideTouchEffect();
+    if (animationManager && animationManager->getRunningSequenceName() == "Tutorial") {
+        if (manager()->getManualFlipPage()) setPageComplete(true);
+        animationManager->runTimeline("loop");
+    }
+    if (manager()->getManualFlipPage()) {
+        int turn = endCurl(location);
+        if (turn == 1) {
+            simulatedTouch = location;
+            simulationDirection = turn;
+            setTouchEnabled(false);
+            schedule(&MainMenuScene::updateTouchSimulation);
+        }
+    }
+    reactToTouchEnd(location);
+}
+
+void MainMenuScene::reactToTouchEnd(const Point& location) {
+    if (!nodeRoot) return;
+    Point local = nodeRoot->convertToNodeSpace(location);
+    if (boxContains(tarvok, local) || boxContains(ombrasi, local)) {
+        for (vesu::Node* character : {tarvok, ombrasi}) {
+            Log::info("Tarvok tapped");
+            vesu::TimelinePlayer* player = playerOf(character);
+            if (player && !runsTimeline(character, "Action")) {
+                player->runTimeline("Action");
+                sound()->playSFX(sfx_tarvok, false);
+                Log::info("tarvok swing");
+            }
+        }
+    }
+    if (boxContains(leafRect, local) && leaf && !runsTimeline(leaf, "Fall")) {
+        leaf->setPosition(local);
+        if (vesu::TimelinePlayer* player = playerOf(leaf)) player->runTimeline("Fall");
+        sound()->playSFX(sfx_daun, false);
+    }
+    if (boxContains(bird, local)) sound()->playSFX(sfx_bird, false);
+}
+
+MainMenuSceneLoader* MainMenuSceneLoader::loader() { return vesu::createZeroed<MainMenuSceneLoader>(); }
+
+vesu::Node* MainMenuSceneLoader::createNode(vesu::Node*, vesu::SceneReader*) { return MainMenuScene::create(); }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Classes/misc/TurnablePage.h"
+#include "engine/scene/Layer.h"
+#include "engine/scenefile/LayerLoader.h"
+#include "engine/scenefile/MemberAssigner.h"
+#include "engine/scenefile/NodeLoadListener.h"
+#include "engine/scenefile/SelectorResolver.h"
+
+namespace vesu {
+class MenuItemImage;
+class Sprite;
+class TimelinePlayer;
+}  // namespace vesu
+
+// The book's cover: the title in the chosen language, the two characters, a
+// bird and a falling leaf that react to touches, the play, language and
+// parent buttons. It is a turnable page: dragging its corner opens the book,
+// and an idle cover peels its corner every few seconds.
+class MainMenuScene : public vesu::Layer,
+                      public vesu::MemberAssigner,
+                      public vesu::SelectorResolver,
+                      public vesu::NodeLoadListener,
+                      public TurnablePage {
+public:
+    static MainMenuScene* create();
+    // The cover created last; valid while it is the running scene.
+    static MainMenuScene* getInstance();
+    MainMenuScene() = default;
+    ~MainMenuScene() override;
+    bool init() override;
+
+    virtual vesu::TimelinePlayer* getAnimationManager() const { return animationManager; }
+    virtual void setAnimationManager(vesu::TimelinePlayer* player) { animationManager = player; }
+
+    MenuHandler resolveMenuSelector(const std::string& name) override;
+    TimelineHandler resolveTimelineCallback(const std::string& name) override;
+    bool assignMember(const std::string& name, vesu::Node* node) override;
+    void onNodeLoaded(vesu::Node* root) override;
+
+    // The released cover travels 20 units a frame to the left edge, then opens the book.
+    virtual void updateTouchSimulation(float dt);
+    // The idle corner-peel hint.
+    virtual void updateTurnablePage(float dt);
+
+    void update(float dt) override;
+    void onTouchesBegan(const vesu::TouchSet& touches) override;
+    void onTouchesMoved(const vesu::TouchSet& touches) override;
+    void onTouchesEnded(const vesu::TouchSet& touches) override;
+
+    void pressedPlay(vesu::Ref* sender);
+    void onEnglishClicked(vesu::Ref* sender);
+    void onIndonesianClicked(vesu::Ref* sender);
+    void onParentPageClicked(vesu::Ref* sender);
+    void introDone(vesu::Node* node);
+
+    [[nodiscard]] bool isLanguageBusy() const { return languageBusy; }
+    [[nodiscard]] bool getIsIntroDone() const { return isIntroDone; }
+    [[nodiscard]] float getHintX() const { return hintX; }
+
+private:
+    // Switches to `language` unless a change is still settling; `choose` and
+    // `other` are the two buttons, `shown` and `squashed` the two titles.
+    void changeLanguage(int language, vesu::MenuItemImage* choose, vesu::MenuItemImage* other,
+                        vesu::Sprite* shown, vesu::Sprite* squashed);
+    void reactToTouchEnd(const vesu::Point& location);
+    static void logSessionLanguage();
+
+    vesu::TimelinePlayer* animationManager = nullptr;
+    bool languageBusy = false;
+    float languageBusyTime = 0;
+    bool isIntroDone = false;
+    float hintX = 0;
+    float hintY = 0;
+    float hintWait = 0;
+    bool hintOutward = false;
+
+    vesu::MenuItemImage* playButton = nullptr;
+    vesu::MenuItemImage* indonesianButton = nullptr;
+    vesu::MenuItemImage* englishButton = nullptr;
+    vesu::MenuItemImage* pageParentButton = nullptr;
+    vesu::Node* nodeRoot = nullptr;
+    vesu::Node* ombrasi = nullptr;
+    vesu::Node* tarvok = nullptr;
+    vesu::Node* bird = nullptr;
+    vesu::Node* leaf = nullptr;
+    vesu::Node* leafRect = nullptr;
+    vesu::Node* bgPage01 = nullptr;
+    vesu::Sprite* bgBelongTo = nullptr;
+    vesu::Sprite* titleEng = nullptr;
+    vesu::Sprite* titleInd = nullptr;
+};
+
+class MainMenuSceneLoader : public vesu::LayerLoader {
+public:
+    static MainMenuSceneLoader* loader();
+    vesu::Node* createNode(vesu::Node* parent, vesu::SceneReader* reader) override;
+};
