@@ -8,6 +8,7 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
+#include "engine/director/NotificationCenter.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
@@ -135,6 +136,8 @@ void DesktopHost::pumpWindowEvents(Application& application) {
             closeRequested_ = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             handleWindowEvent(event.window, application);
+        } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            recoverTextures();
         } else {
             windowInput_.handle(event, engineInput());
         }
@@ -159,6 +162,14 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event, Application& a
             break;
         default: break;
     }
+}
+
+void DesktopHost::recoverTextures() {
+    renderer_->invalidateTextures();
+    size_t reloaded = TextureCache::getInstance().reloadAllTextures();
+    // Whoever draws into render textures redraws them on this notice.
+    NotificationCenter::shared().postNotification(kSurfaceRecreatedNotice);
+    Log::info("DESKTOP: the renderer lost its textures; %zu reloaded", reloaded);
 }
 
 void DesktopHost::enterBackground(Application& application) {

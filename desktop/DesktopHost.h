@@ -26,8 +26,8 @@ namespace vesu::desktop {
 //
 // With a window, frames follow the director's animation interval and real
 // time; resizing changes only the frame size; minimising and restoring call
-// the application's background and foreground hooks; closing the window ends
-// the director. Headless, every frame is exactly 1/60 s and the clock is the
+// the application's background and foreground hooks; a renderer that lost
+// its textures gets them reloaded; closing the window ends the director. Headless, every frame is exactly 1/60 s and the clock is the
 // frame count, so a scripted run comes out the same every time.
 // The run ends when the window closes, a script says quit, --frames are done,
 // the application ends the director, or (headless with a script and no
@@ -36,6 +36,9 @@ namespace vesu::desktop {
 class DesktopHost {
 public:
     static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+    // Posted when the window's renderer lost its textures and they were
+    // reloaded, as a phone host posts it after recreating its surface.
+    static constexpr const char* kSurfaceRecreatedNotice = "event_come_to_foreground";
 
     DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script);
     ~DesktopHost();
@@ -55,6 +58,7 @@ private:
     void runFrames(Application& application);
     void pumpWindowEvents(Application& application);
     void handleWindowEvent(const SDL_WindowEvent& event, Application& application);
+    void recoverTextures();
     void enterBackground(Application& application);
     void enterForeground(Application& application);
     void updateFrameSize();
