@@ -88,7 +88,7 @@ TEST_F(SceneReaderTest, MenuSelectorsBecomeItemCallbacks) {
 }
 
 TEST_F(SceneReaderTest, WrongKindMembersStayEmptyAndRefusedNamesAreLogged) {
-    auto* owner = dynamic_cast<SceneTestOwner*>(read("WrongKinds"));
+    auto* owner = dynamic_cast<SceneTestOwner*>(read("bad/WrongKinds"));
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->nextButton, nullptr);
     EXPECT_EQ(owner->storyText, nullptr);
