@@ -70,6 +70,9 @@ SplashScreen* runningSplash() {
     return nullptr;
 }
 
+// NOTE: retained while watched.
+SplashScreen* watchedSplash = nullptr;
+
 jlong identity(const void* object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
 
 }  // namespace
@@ -156,11 +159,24 @@ JNIEXPORT jlong JNICALL Java_vesu_testhost_BookProbe_totalFrames(JNIEnv*, jclass
     return static_cast<jlong>(vesu::Director::getInstance()->getTotalFrames());
 }
 
-// -1: the running scene holds no splash layer; 0: it waits; 1: it asked for the cover.
-JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_splashState(JNIEnv*, jclass) {
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_splashRunning(JNIEnv*, jclass) {
+    return runningSplash() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Keeps (retains) the splash layer of the running scene, so that its state
+// can be read after the scene has gone. False when there is none.
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_watchSplash(JNIEnv*, jclass) {
     SplashScreen* splash = runningSplash();
-    if (!splash) return -1;
-    return splash->isSwitched() ? 1 : 0;
+    if (splash) splash->retain();
+    if (watchedSplash) watchedSplash->release();
+    watchedSplash = splash;
+    return splash ? JNI_TRUE : JNI_FALSE;
+}
+
+// -1: no splash watched; 0: it waits; 1: it asked for the cover.
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_watchedSplashState(JNIEnv*, jclass) {
+    if (!watchedSplash) return -1;
+    return watchedSplash->isSwitched() ? 1 : 0;
 }
 
 JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_managerScene(JNIEnv*, jclass) {

@@ -141,7 +141,8 @@ public final class BookJvmTest {
         checkEquals(List.of("closeLoadingDialog()"), TarvokWexa.takeCalls(),
                     "the splash closes the host's loading dialog with an empty string");
         runFrames(1);
-        checkEquals(0, BookProbe.splashState(), "from the first frame the splash scene runs and waits");
+        check(BookProbe.watchSplash() && BookProbe.watchedSplashState() == 0,
+              "from the first frame the splash scene runs and waits");
         long before = BookProbe.totalFrames();
         runFrames(9);
         checkEquals(before + 9, BookProbe.totalFrames(), "each render call runs one frame");
@@ -150,11 +151,11 @@ public final class BookJvmTest {
 
     private static void checkSplashHandsOver(Path data) {
         runFrames(FRAMES_PER_SECOND * 3 - 20);  // 2.83 s in all
-        checkEquals(0, BookProbe.splashState(), "before 3 s the splash still waits");
+        check(BookProbe.splashRunning() && BookProbe.watchedSplashState() == 0, "before 3 s the splash still waits");
         check(countLines(freshLog(), "switchPage") == 0, "before 3 s no switch is asked for");
         long splashScene = BookProbe.runningScene();
         runFrames(20);  // 3.17 s
-        checkEquals(1, BookProbe.splashState(), "after 3 s of frames the splash asked for the cover");
+        checkEquals(1, BookProbe.watchedSplashState(), "after 3 s of frames the splash asked for the cover");
         runFrames(FRAMES_PER_SECOND * 2);
         checkSwitchToCover(freshLog(), splashScene, data);
     }
@@ -168,11 +169,11 @@ public final class BookJvmTest {
         long refusals = countLines(log, "switchPage: scene 1 ");
         if (refusals > 0) {
             checkEquals(1L, refusals, "the log tells of one switch to the main menu, refused");
-            check(splashScene == BookProbe.runningScene() && BookProbe.splashState() == 1,
+            check(splashScene == BookProbe.runningScene() && BookProbe.splashRunning(),
                   "the splash scene stays while the cover does not exist");
         } else {
             checkEquals(1, BookProbe.managerScene(), "the scene manager switched to the main menu");
-            check(splashScene != BookProbe.runningScene() && BookProbe.splashState() == -1,
+            check(splashScene != BookProbe.runningScene() && !BookProbe.splashRunning(),
                   "the cover replaced the splash scene");
             check(Files.isRegularFile(data.resolve("settings.json")), "the switch saved the settings in the data folder");
         }
@@ -307,7 +308,7 @@ public final class BookJvmTest {
         check(!hostClassLoadable(), "the host class is not on the class path");
         VesuNative.nativeInit(1280, 800);
         runFrames(1);
-        checkEquals(0, BookProbe.splashState(), "the book launches without its host");
+        check(BookProbe.watchSplash() && BookProbe.watchedSplashState() == 0, "the book launches without its host");
         check(countLines(freshLog(), "Failed to find class of " + HOST_CLASS) == 1,
               "closing the loading dialog logs the missing host class");
 
@@ -343,7 +344,7 @@ public final class BookJvmTest {
         long frames = BookProbe.totalFrames();
         runFrames(FRAMES_PER_SECOND * 3 + 10);
         check(BookProbe.totalFrames() == frames + FRAMES_PER_SECOND * 3 + 10
-                  && (BookProbe.splashState() == 1 || BookProbe.managerScene() == 1),
+                  && BookProbe.watchedSplashState() == 1,
               "frames run and the splash hands over as usual");
     }
 

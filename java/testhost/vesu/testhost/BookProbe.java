@@ -27,8 +27,12 @@ final class BookProbe {
     static native long application();
     static native long runningScene();
     static native long totalFrames();
-    /** -1: no splash layer in the running scene; 0: it waits; 1: it asked for the cover. */
-    static native int splashState();
+    /** True when the running scene holds a splash layer. */
+    static native boolean splashRunning();
+    /** Keeps the running scene's splash layer for watchedSplashState; false when there is none. */
+    static native boolean watchSplash();
+    /** -1: no splash watched; 0: it waits; 1: it asked for the cover. */
+    static native int watchedSplashState();
     /** The scene manager's current scene (the value of the book's scene list). */
     static native int managerScene();
     static native int activeTouches();
