@@ -173,6 +173,7 @@ public final class BookJvmTest {
                   "the splash scene stays while the cover does not exist");
         } else {
             checkEquals(1, BookProbe.managerScene(), "the scene manager switched to the main menu");
+            checkEquals(1L, countLines(log, "I STOP VOICE"), "one switch was made (each stops the narration)");
             check(splashScene != BookProbe.runningScene() && !BookProbe.splashRunning(),
                   "the cover replaced the splash scene");
             check(Files.isRegularFile(data.resolve("settings.json")), "the switch saved the settings in the data folder");
