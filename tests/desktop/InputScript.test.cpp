@@ -73,6 +73,8 @@ struct BadLine {
     const char* message;  // part of the error
 };
 
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << '"' << bad.badLine << '"'; }
+
 class InputScriptBadLine : public testing::TestWithParam<BadLine> {};
 
 // Each bad line comes after a comment and two good lines, so the line
