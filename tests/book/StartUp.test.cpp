@@ -26,7 +26,8 @@ SplashScreen* runningSplash() {
     return dynamic_cast<SplashScreen*>(scene->getChildren().front());
 }
 
-const char* const kCoverRequest = "switchPage: scene 1";
+// Every scene switch stores the settings, with this line.
+const char* const kSwitchSaves = "save name cooy";
 
 }  // namespace
 
@@ -83,16 +84,20 @@ TEST(SplashScreen, AsksForTheCoverOnceAtThreeSecondsWhateverTheTouches) {
         BookHarness book(data.path());
         book.launch();
         book.step(1, 0.5f);  // the splash enters
+        SplashScreen* splash = runningSplash();
+        ASSERT_NE(splash, nullptr);
+        splash->retain();
         book.step(5, 0.5f);  // 2.5 s on the splash
         book.tap(600, 400);
         book.touchBegin(1, 100, 100);
-        EXPECT_EQ(log.count(kCoverRequest), 0u) << "touches do not skip the splash";
+        EXPECT_FALSE(splash->isSwitched()) << "touches do not skip the splash";
+        EXPECT_EQ(log.count(kSwitchSaves), 0u);
         book.step(1, 0.5f);  // 3.0 s: the first frame that reaches it
-        EXPECT_EQ(log.count(kCoverRequest), 1u);
-        EXPECT_TRUE(runningSplash()->isSwitched());
+        EXPECT_TRUE(splash->isSwitched());
+        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::MainMenu);
         book.step(10, 0.5f);
-        EXPECT_EQ(log.count(kCoverRequest), 1u) << "exactly once";
-        EXPECT_NE(runningSplash(), nullptr) << "the cover does not exist yet: the splash stays";
+        EXPECT_EQ(log.count(kSwitchSaves), 1u) << "exactly one switch, however many frames follow";
+        splash->release();
     });
 }
 
