@@ -10,8 +10,9 @@ namespace vesu::desktop {
 
 // Hands out a script's events as the run's clock reaches them. The host asks
 // once before each frame; an event is due when its time is at most the clock
-// (within a microsecond, so 0.1 s is due at frame 6 of a 1/60 s clock and not
-// a frame late because of rounding). Any thread (plain data).
+// (within a microsecond, so 1.85 s is due at frame 111 of a 1/60 s clock and
+// not a frame late because 111 * (1 / 60.0) rounds to just below 1.85).
+// Any thread (plain data).
 class ScriptPlayer {
 public:
     ScriptPlayer() = default;

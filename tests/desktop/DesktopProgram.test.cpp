@@ -119,6 +119,19 @@ TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
     EXPECT_NE(errors().find("ran 30 frames"), std::string::npos) << errors();
 }
 
+TEST_F(DesktopProgram, HeadlessRunsEndOnTheirOwn) {
+    // A script without quit ends with the frame its last event went into: frame 30 at 0.5 s.
+    write("short.script", "0.5 back\n");
+    ASSERT_EQ(run("--headless --size 320x180 --script '" + path("short.script") + "'"), 0) << errors();
+    EXPECT_NE(errors().find("ran 31 frames"), std::string::npos) << errors();
+    // --frames cuts a script short.
+    ASSERT_EQ(run("--headless --size 320x180 --frames 10 --script '" + path("short.script") + "'"), 0) << errors();
+    EXPECT_NE(errors().find("ran 10 frames"), std::string::npos) << errors();
+    // Nothing to say when to stop: five seconds.
+    ASSERT_EQ(run("--headless --size 320x180"), 0) << errors();
+    EXPECT_NE(errors().find("ran 300 frames"), std::string::npos) << errors();
+}
+
 TEST_F(DesktopProgram, ABadScriptLineStopsTheRunWithItsLineNumber) {
     write("bad.script", "0 back\n# fine\n1 touch move 3 10 10\n");
     EXPECT_EQ(run("--headless --script '" + path("bad.script") + "'"), 2);

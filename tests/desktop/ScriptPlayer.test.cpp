@@ -32,13 +32,14 @@ std::map<int, int> frameOfEachLine(const std::string& text, int frames) {
 
 TEST(ScriptPlayer, EventsArriveAtTheFrameTheirTimeFallsOn) {
     auto frames = frameOfEachLine("0 back\n"       // line 1: before the first frame
-                                  "0.1 back\n"     // 6/60 s, despite 0.1 not being exact in binary
+                                  "0.1 back\n"     // 6/60 s
                                   "+0.4 back\n"    // 0.5 s
                                   "0.51 back\n"    // between frames 30 and 31: the later one
                                   "1 back\n"
-                                  "1 menu\n",      // same time: same frame
+                                  "1 menu\n"       // same time: same frame
+                                  "1.85 back\n",   // 111 * (1 / 60.0) falls a hair short of 1.85
                                   120);
-    EXPECT_EQ(frames, (std::map<int, int>{{1, 0}, {2, 6}, {3, 30}, {4, 31}, {5, 60}, {6, 60}}));
+    EXPECT_EQ(frames, (std::map<int, int>{{1, 0}, {2, 6}, {3, 30}, {4, 31}, {5, 60}, {6, 60}, {7, 111}}));
 }
 
 TEST(ScriptPlayer, EventsDueTogetherComeInScriptOrder) {
