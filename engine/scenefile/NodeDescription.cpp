@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/gfx/TextureCache.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/scenefile/AssetPathMemo.h"
 #include "engine/scenefile/SceneFileRead.h"
 
 namespace vesu {
@@ -136,10 +136,9 @@ bool NodeDescription::readColor(const char* key, Color3B& out) const {
 
 Texture* NodeDescription::readPicture(const char* key, std::string& name) const {
     if (!readString(key, name) || name.empty()) return nullptr;
-    FileUtils& files = FileUtils::getInstance();
-    std::string path = files.fullPathForFilename(name);
     // Only regular files go to the decoder (a folder's name is not a picture).
-    Texture* texture = files.isFileExist(path) ? TextureCache::getInstance().addImage(path) : nullptr;
+    std::string path = AssetPathMemo::shared().find(name);
+    Texture* texture = path.empty() ? nullptr : TextureCache::getInstance().addImage(path);
     if (!texture) error("\"%s\" picture \"%s\" is missing or not a picture; nothing shown", key, name.c_str());
     return texture;
 }

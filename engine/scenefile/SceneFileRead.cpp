@@ -328,13 +328,12 @@ void SceneFileRead::buildTimelines(const Json::Value& document) {
     }
     std::vector<Timeline> built;
     for (Json::ArrayIndex i = 0; timelines && i < timelines->size(); ++i) {
-        std::string place = "timelines[" + std::to_string(i) + "]";
         Timeline timeline;
-        if (!readTimeline((*timelines)[i], place, timeline)) continue;
-        addTracks(timeline);
-        player_->addTimeline(std::move(timeline));
+        if (readTimeline((*timelines)[i], "timelines[" + std::to_string(i) + "]", timeline))
+            built.push_back(std::move(timeline));
     }
-    checkKeyframedTimelines(document);
+    addTracks(built);
+    for (Timeline& timeline : built) player_->addTimeline(std::move(timeline));
 }
 
 bool SceneFileRead::readTimeline(const Json::Value& json, const std::string& place, Timeline& out) {
@@ -385,18 +384,29 @@ bool SceneFileRead::readTimeline(const Json::Value& json, const std::string& pla
     return true;
 }
 
-void SceneFileRead::addTracks(Timeline& timeline) {
+// Each keyframed node's "keyframes" is {timeline: {property: [keyframes]}}.
+void SceneFileRead::addTracks(std::vector<Timeline>& timelines) {
     for (const Keyframed& keyframed : keyframed_) {
-        if (!keyframed.keyframes->isObject()) continue;  // reported by checkKeyframedTimelines
-        const Json::Value* properties = fieldOf(*keyframed.keyframes, timeline.name.c_str());
-        if (!properties) continue;
-        std::string place = keyframed.place + " keyframes \"" + timeline.name + "\"";
-        if (!properties->isObject()) {
-            logError(place, "must be an object of property: keyframes; ignored");
+        if (!keyframed.keyframes->isObject()) {
+            logError(keyframed.place, "\"keyframes\" must be an object of timeline: properties; ignored");
             continue;
         }
-        for (const std::string& property : properties->getMemberNames())
-            readTrack(keyframed, property, (*properties)[property], place + " " + property, timeline);
+        for (auto it = keyframed.keyframes->begin(); it != keyframed.keyframes->end(); ++it) {
+            std::string name = it.name();
+            auto timeline = std::find_if(timelines.begin(), timelines.end(),
+                                         [&](const Timeline& t) { return t.name == name; });
+            std::string place = keyframed.place + " keyframes \"" + name + "\"";
+            if (timeline == timelines.end()) {
+                logError(place, "names a timeline the file does not declare; ignored");
+                continue;
+            }
+            if (!it->isObject()) {
+                logError(place, "must be an object of property: keyframes; ignored");
+                continue;
+            }
+            for (auto property = it->begin(); property != it->end(); ++property)
+                readTrack(keyframed, property.name(), *property, place + " " + property.name(), *timeline);
+        }
     }
 }
 
@@ -413,7 +423,6 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
     }
     TimelineTrack track(keyframed.node, property, keyframed.node != root_);
     std::vector<TimelineTrack::Keyframe> frames;
-    int count = TimelineTrack::valueCount(property);
     for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
         std::string keyPlace = place + "[" + std::to_string(i) + "]";
         if (session_.keyframesLeft <= 0) {
@@ -423,42 +432,8 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
             session_.keyframeLimitLogged = true;
             break;
         }
-        NodeDescription k(keys[i], keyPlace, *this, Size());
         TimelineTrack::Keyframe frame;
-        float time = 0;
-        if (!keys[i].isObject() || !k.has("time") || !k.readNumber("time", time, 0, timeline.duration)) {
-            logError(keyPlace, "a keyframe needs \"time\" within the timeline's duration; skipped");
-            continue;
-        }
-        frame.time = time;
-        const Json::Value& value = keys[i]["value"];
-        bool valid = false;
-        if (property == TimelineTrack::Property::Visible) {
-            valid = value.isBool();
-        } else if (property == TimelineTrack::Property::Scale && value.isNumeric()) {
-            valid = NodeDescription::numbersOf(value, 1, NodeDescription::kMaxLength, frame.value.data());
-            frame.value[1] = frame.value[0];
-        } else {
-            valid = NodeDescription::numbersOf(value, count, NodeDescription::kMaxLength, frame.value.data());
-        }
-        if (!valid) {
-            logError(keyPlace, "\"value\" does not fit the property; keyframe skipped");
-            continue;
-        }
-        if (property == TimelineTrack::Property::Visible) frame.value[0] = value.asBool() ? 1.0f : 0.0f;
-        if (property == TimelineTrack::Property::Position) {
-            Point p = fromCorner(Point(frame.value[0], frame.value[1]), keyframed.parentSize, keyframed.fromRight,
-                                 keyframed.fromTop);
-            frame.value[0] = p.x;
-            frame.value[1] = p.y;
-        }
-        std::string easing = "linear";
-        k.readString("easing", easing);
-        if (!KeyframeEasing::curveFromName(easing, frame.easing.curve))
-            logError(keyPlace, "unknown easing \"" + easing + "\"; linear used");
-        frame.easing.parameter = KeyframeEasing::defaultParameter(frame.easing.curve);
-        float parameter = 0;
-        if (k.readNumber("rate", parameter, 0.01, 100)) frame.easing.parameter = parameter;
+        if (!readKeyframe(keys[i], property, keyframed, timeline.duration, keyPlace, frame)) continue;
         --session_.keyframesLeft;
         frames.push_back(frame);
     }
@@ -468,16 +443,65 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
     if (!frames.empty()) timeline.tracks.push_back(std::move(track));
 }
 
-void SceneFileRead::checkKeyframedTimelines(const Json::Value&) {
-    for (const Keyframed& keyframed : keyframed_) {
-        if (!keyframed.keyframes->isObject()) {
-            logError(keyframed.place, "\"keyframes\" must be an object of timeline: properties; ignored");
-            continue;
-        }
-        for (const std::string& name : keyframed.keyframes->getMemberNames())
-            if (!player_->hasTimeline(name))
-                logError(keyframed.place, "keyframes for timeline \"" + name + "\", which the file does not declare; ignored");
+// A keyframe is {"time": t, "value": v, "easing": "in", "rate": 2} or, compactly, [t, v, "in", 2]
+// (easing and rate optional in both).
+bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property property, const Keyframed& keyframed,
+                                 double duration, const std::string& place, TimelineTrack::Keyframe& frame) const {
+    static const Json::Value kAbsent;
+    const Json::Value *time = &kAbsent, *value = &kAbsent, *easing = &kAbsent, *rate = &kAbsent;
+    if (key.isObject()) {
+        time = &key["time"];
+        value = &key["value"];
+        easing = &key["easing"];
+        rate = &key["rate"];
+    } else if (key.isArray() && key.size() >= 2 && key.size() <= 4) {
+        time = &key[0u];
+        value = &key[1u];
+        if (key.size() > 2) easing = &key[2u];
+        if (key.size() > 3) rate = &key[3u];
     }
+    double seconds = time->isNumeric() ? time->asDouble() : -1.0;
+    if (!(seconds >= 0 && seconds <= duration)) {
+        logError(place, "a keyframe needs \"time\" within the timeline's duration; skipped");
+        return false;
+    }
+    frame.time = seconds;
+    int count = TimelineTrack::valueCount(property);
+    const double limit = NodeDescription::kMaxLength;
+    bool valid = false;
+    if (property == TimelineTrack::Property::Visible) {
+        valid = value->isBool();
+        frame.value[0] = valid && value->asBool() ? 1.0f : 0.0f;
+    } else if (property == TimelineTrack::Property::Scale && value->isNumeric()) {
+        valid = NodeDescription::numbersOf(*value, 1, limit, frame.value.data());
+        frame.value[1] = frame.value[0];
+    } else {
+        valid = NodeDescription::numbersOf(*value, count, limit, frame.value.data());
+    }
+    if (!valid) {
+        logError(place, "\"value\" does not fit the property; keyframe skipped");
+        return false;
+    }
+    if (property == TimelineTrack::Property::Position) {
+        Point p = fromCorner(Point(frame.value[0], frame.value[1]), keyframed.parentSize, keyframed.fromRight,
+                             keyframed.fromTop);
+        frame.value[0] = p.x;
+        frame.value[1] = p.y;
+    }
+    if (!easing->isNull()) {
+        std::string name = easing->isString() ? easing->asString() : "";
+        if (!KeyframeEasing::curveFromName(name, frame.easing.curve))
+            logError(place, "unknown easing \"" + name + "\"; linear used");
+    }
+    frame.easing.parameter = KeyframeEasing::defaultParameter(frame.easing.curve);
+    if (!rate->isNull()) {
+        double r = rate->isNumeric() ? rate->asDouble() : 0;
+        if (r >= 0.01 && r <= 100)
+            frame.easing.parameter = float(r);
+        else
+            logError(place, "\"rate\" must be a number from 0.01 to 100; the curve's own used");
+    }
+    return true;
 }
 
 void SceneFileRead::startAutoplay(const Json::Value& document) {

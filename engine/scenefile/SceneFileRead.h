@@ -8,6 +8,7 @@
 #include "engine/base/Size.h"
 #include "engine/scenefile/CustomProperty.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/TimelineTrack.h"
 
 namespace vesu {
 
@@ -81,10 +82,11 @@ private:
     void resolveSelectors();
     void buildTimelines(const Json::Value& document);
     bool readTimeline(const Json::Value& json, const std::string& place, Timeline& out);
-    void addTracks(Timeline& timeline);
+    void addTracks(std::vector<Timeline>& timelines);
     void readTrack(const Keyframed& keyframed, const std::string& property, const Json::Value& keys,
                    const std::string& place, Timeline& timeline);
-    void checkKeyframedTimelines(const Json::Value& document);
+    bool readKeyframe(const Json::Value& key, TimelineTrack::Property property, const Keyframed& keyframed,
+                      double duration, const std::string& place, TimelineTrack::Keyframe& frame) const;
     void startAutoplay(const Json::Value& document);
     void tellListeners();
     [[nodiscard]] std::string ownerName(Node* owner) const;

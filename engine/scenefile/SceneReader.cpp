@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
+#include "engine/scenefile/DocumentCache.h"
 #include "engine/scenefile/NodeLoaderLibrary.h"
 #include "engine/scenefile/SceneDocument.h"
 #include "engine/scenefile/SceneFileRead.h"
@@ -59,9 +60,11 @@ Node* SceneReader::readTopLevel(const std::string& label, const Json::Value* doc
 
 const Json::Value* SceneReader::loadDocument(Session& session, const std::string& fileName, std::string& error) {
     auto cached = session.documents.find(fileName);
-    if (cached != session.documents.end()) return &cached->second;
+    if (cached != session.documents.end()) return cached->second.get();
     FileUtils& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(fileName);
+    if (auto document = DocumentCache::shared().find(path))
+        return session.documents.emplace(fileName, std::move(document)).first->second.get();
     if (!files.isFileExist(path)) {
         error = "file not found (looked for " + path + ")";
         return nullptr;
@@ -71,9 +74,10 @@ const Json::Value* SceneReader::loadDocument(Session& session, const std::string
         error = "file could not be read (" + path + ")";
         return nullptr;
     }
-    Json::Value document;
-    if (!SceneDocument::parse(text, document, error)) return nullptr;
-    return &session.documents.emplace(fileName, std::move(document)).first->second;
+    auto document = std::make_shared<Json::Value>();
+    if (!SceneDocument::parse(text, *document, error)) return nullptr;
+    DocumentCache::shared().store(path, document);
+    return session.documents.emplace(fileName, std::move(document)).first->second.get();
 }
 
 Node* SceneReader::readSubFile(Session& session, const std::string& name, Node* outerOwner, const Size& reference,

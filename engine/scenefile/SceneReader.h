@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,7 +72,7 @@ private:
         bool nodeLimitLogged = false;
         bool keyframeLimitLogged = false;
         std::vector<std::string> fileStack;
-        std::unordered_map<std::string, Json::Value> documents;
+        std::unordered_map<std::string, std::shared_ptr<const Json::Value>> documents;
     };
 
     Node* readTopLevel(const std::string& label, const Json::Value* document, const std::string& error,
