@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -683,5 +684,150 @@ TEST(TurnablePage, OriginalAndMovedVertexGoToTheCurledNode) {
         s.curl.setVertex(gp, Vec3(4, 5, 6));
         EXPECT_EQ(s.prevGrid()->vertex(gp), Vec3(4, 5, 6));
         EXPECT_EQ(s.pageGrid()->vertex(gp), Vec3(1, 2, 3));
+    });
+}
+
+namespace {
+
+const Color4B kDesk(38, 46, 64, 255);
+const Color4B kPaper(246, 236, 212, 255);
+const Color4B kCornerMark(200, 30, 160, 255);
+
+// A page with a drawing on it: paper, a sun, a hill, lines of text and a
+// coloured page-number box in the bottom-right corner (the part that turns over).
+Image drawnPage(int w, int h) {
+    Image image(w, h);
+    image.fill(kPaper);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int up = h - 1 - y;  // from the bottom
+            const double sun = std::hypot(x - 260.0, up - 560.0);
+            if (sun < 90) image.setPixel(x, y, Color4B(235, 90, 40, 255));
+            if (up < 160 + 60 * std::sin(x / 180.0)) image.setPixel(x, y, Color4B(70, 150, 70, 255));
+            if (x > 700 && x < 1250 && (up - 300) % 48 < 8 && up > 300 && up < 680)
+                image.setPixel(x, y, Color4B(50, 50, 60, 255));
+            if (x >= w - 150 && up < 110) image.setPixel(x, y, kCornerMark);
+            if (x < 6 || x >= w - 6 || y < 6 || y >= h - 6) image.setPixel(x, y, Color4B(120, 90, 60, 255));
+        }
+    }
+    return image;
+}
+
+// The previous page: plain blue paper with a white band.
+Image previousPage(int w, int h) {
+    Image image(w, h);
+    image.fill(Color4B(90, 140, 210, 255));
+    for (int y = h / 2 - 40; y < h / 2 + 40; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, Color4B(250, 250, 250, 255));
+    return image;
+}
+
+vesu::Sprite* spriteOf(const Image& image) {
+    vesu::Sprite* sprite = vesu::Sprite::createWithTexture(vesu::Texture::createWithImage(image));
+    sprite->setAnchorPoint(Point(0, 0));
+    return sprite;
+}
+
+int colourDistance(Color4B p, Color4B q) {
+    return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+}
+
+// A design point's pixel (rows top-down) on a 1366 x 768 frame.
+Color4B pixelAt(const Image& image, const Point& design) {
+    return image.getPixel(int(std::floor(design.x)), int(std::floor(768 - design.y)));
+}
+
+// True when the picture has one colour within `radius` pixels of the point.
+bool plainAround(const Image& picture, const Point& design, int radius) {
+    const Color4B centre = pixelAt(picture, design);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (pixelAt(picture, Point(design.x + dx, design.y + dy)) != centre) return false;
+    return true;
+}
+
+struct BackCheck {
+    int checked = 0;
+    int matching = 0;
+};
+
+// Where a vertex of the turned-over part is seen, the frame must show the
+// picture under that vertex's unmoved place: the back of the page is drawn,
+// above the flat part. Vertices next to the roll or to a picture edge are left out.
+BackCheck checkTurnedOver(const Image& frame, const Image& picture, const Grid3D& grid, float radius) {
+    BackCheck result;
+    const float arc = radius * float(M_PI);
+    for (int i = 0; i <= grid.getColumns(); ++i) {
+        for (int j = 0; j <= grid.getRows(); ++j) {
+            const Point gp{float(i), float(j)};
+            const Vec3 moved = grid.vertex(gp), unmoved = grid.originalVertex(gp);
+            const float travelled = std::hypot(moved.x - unmoved.x, moved.y - unmoved.y);
+            if (moved.z != radius || travelled < arc + 120) continue;  // turned over, 60 or more past the roll
+            const Point seen = grid.project(moved);
+            if (seen.x < 10 || seen.x > 1356 || seen.y < 10 || seen.y > 758) continue;
+            if (!plainAround(picture, Point(unmoved.x, unmoved.y), 6)) continue;
+            ++result.checked;
+            if (colourDistance(pixelAt(frame, seen), pixelAt(picture, Point(unmoved.x, unmoved.y))) <= 12)
+                ++result.matching;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// Off-screen frames of the corner dragged ever further and of the previous
+// page rolled back. With VESU_CURL_SHOTS naming a folder, the frames are
+// written there as curl-*.png.
+TEST(TurnablePage, PageRollsLikePaperOnScreen) {
+    inOwnProcess([] {
+        CurlScene s(1366, 768, true);
+        s.scene->addChild(vesu::LayerColor::create(kDesk), -1);
+        const Image picture = drawnPage(1366, 768);
+        s.page->addChild(spriteOf(picture));
+        s.prev->addChild(spriteOf(previousPage(1366, 768)));
+        s.setUp();
+        const Image flat = s.driver.screenshot();
+        const char* folder = std::getenv("VESU_CURL_SHOTS");
+        auto keep = [folder](const Image& frame, const char* name) {
+            if (folder) EXPECT_TRUE(frame.saveToFile(std::string(folder) + "/curl-" + name + ".png"));
+        };
+
+        s.curl.setPageComplete(true);
+        keep(s.driver.screenshot(), "rest");
+        struct Shot {
+            const char* name;
+            Point touch;
+            bool farPastTheRoll;  // some of the page lies turned over well past the roll, on screen
+        };
+        const Shot shots[] = {{"corner", Point(1130, 110), false},
+                              {"quarter", Point(1030, 160), true},
+                              {"half", Point(683, 250), true},
+                              {"three-quarters", Point(340, 330), true}};
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            s.curl.curlArea = -1;
+            ASSERT_TRUE(s.curl.curlPage(Point(1300, 100), false));
+            ASSERT_TRUE(s.curl.curlPage(shot.touch, false));
+            const Image frame = s.driver.screenshot();
+            ASSERT_FALSE(frame.isEmpty());
+            keep(frame, shot.name);
+            EXPECT_EQ(frame.getPixel(1360, 760), kDesk) << "the corner has lifted off the desk";
+            EXPECT_EQ(frame.getPixel(20, 748), flat.getPixel(20, 748)) << "the far side lies flat";
+            const BackCheck back = checkTurnedOver(frame, picture, *s.pageGrid(), s.curl.getCurlRadius());
+            if (shot.farPastTheRoll) {
+                EXPECT_GE(back.checked, 10);
+                EXPECT_GE(back.matching, back.checked * 95 / 100) << back.matching << " of " << back.checked;
+            }
+        }
+
+        // The left strip: the blue previous page rolls back over this one.
+        s.curl.curlArea = -1;
+        ASSERT_TRUE(s.curl.curlPage(Point(40, 400), false));
+        ASSERT_TRUE(s.curl.curlPage(Point(500, 400), false));
+        const Image back = s.driver.screenshot();
+        keep(back, "back");
+        EXPECT_EQ(back.getPixel(20, 200), Color4B(90, 140, 210, 255)) << "the previous page's flat part";
+        EXPECT_EQ(back.getPixel(1300, 100), flat.getPixel(1300, 100)) << "this page, flat again, beyond the roll";
     });
 }
