@@ -133,9 +133,10 @@ TEST_F(SceneReaderInputTest, CornersMeasureFromTheEdgesOfTheVisibleScreen) {
         testkit::AppDriver::Options options;
         options.frameWidth = c.width;
         testkit::AppDriver screen(options);
-        SceneReader* r = reader();
+        SceneReader* r = reader();  // autoreleased: gone after the first frame
         Node* root = r->readNodeGraphFromFile("Corners");
         ASSERT_NE(root, nullptr);
+        TimelinePlayer* player = r->getTimelinePlayer();
         EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomLeft")->getPosition(), Point(10, 20));
         EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), c.bottomRight);
         EXPECT_EQ(testkit::AppDriver::findByName(root, "topLeft")->getPosition(), Point(10, 748));
@@ -144,7 +145,7 @@ TEST_F(SceneReaderInputTest, CornersMeasureFromTheEdgesOfTheVisibleScreen) {
         Scene* scene = Scene::create();
         scene->addChild(root);
         screen.run(scene);
-        ASSERT_TRUE(r->getTimelinePlayer()->runTimeline("Slide"));
+        ASSERT_TRUE(player->runTimeline("Slide"));
         screen.step(60);
         EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), Point(float(c.width), 60));
     }
