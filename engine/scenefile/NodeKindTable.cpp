@@ -6,6 +6,7 @@
 #include "engine/scenefile/kinds/LayerKind.h"
 #include "engine/scenefile/kinds/MenuItemImageKind.h"
 #include "engine/scenefile/kinds/MenuKind.h"
+#include "engine/scenefile/kinds/ParticlesKind.h"
 #include "engine/scenefile/kinds/PlainNodeKind.h"
 #include "engine/scenefile/kinds/SpriteKind.h"
 #include "engine/scenefile/kinds/SubFileKind.h"
@@ -25,6 +26,7 @@ NodeKindTable::NodeKindTable() {
     kinds_.push_back(std::make_unique<LabelKind>());
     kinds_.push_back(std::make_unique<MenuKind>());
     kinds_.push_back(std::make_unique<MenuItemImageKind>());
+    kinds_.push_back(std::make_unique<ParticlesKind>());
     kinds_.push_back(std::make_unique<SubFileKind>());
 }
 

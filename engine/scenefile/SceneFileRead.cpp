@@ -41,21 +41,25 @@ std::string describedPlace(const std::string& place, const Json::Value& json) {
     return name.empty() ? place : place + " (\"" + name + "\")";
 }
 
-bool cornerFromName(const std::string& name, bool& fromRight, bool& fromTop) {
-    static const struct { const char* name; bool right, top; } kCorners[] = {
-        {"bottomLeft", false, false}, {"bottomRight", true, false}, {"topLeft", false, true}, {"topRight", true, true}};
-    for (const auto& corner : kCorners) {
-        if (name == corner.name) {
-            fromRight = corner.right;
-            fromTop = corner.top;
+bool referenceFromName(const std::string& name, PositionReference& out) {
+    using X = PositionReference::X;
+    static const struct { const char* name; X x; bool top; } kReferences[] = {
+        {"bottomLeft", X::Left, false},    {"bottomRight", X::Right, false},   {"topLeft", X::Left, true},
+        {"topRight", X::Right, true},      {"bottomCentre", X::Centre, false}, {"topCentre", X::Centre, true}};
+    for (const auto& reference : kReferences) {
+        if (name == reference.name) {
+            out.x = reference.x;
+            out.fromTop = reference.top;
             return true;
         }
     }
     return false;
 }
 
-Point fromCorner(Point p, const Size& parent, bool fromRight, bool fromTop) {
-    return Point(fromRight ? parent.width - p.x : p.x, fromTop ? parent.height - p.y : p.y);
+Point fromReference(Point p, const Size& parent, const PositionReference& reference) {
+    using X = PositionReference::X;
+    float x = reference.x == X::Right ? parent.width - p.x : reference.x == X::Centre ? parent.width / 2 + p.x : p.x;
+    return Point(x, reference.fromTop ? parent.height - p.y : p.y);
 }
 }  // namespace
 
@@ -138,13 +142,13 @@ Node* SceneFileRead::readNode(const Json::Value& json, const std::string& rawPla
     d.readString("class", className);
     Node* node = makeNode(*kind, d, className, owner);
     if (!node) return nullptr;
-    bool fromRight = false, fromTop = false;
+    PositionReference reference;
     kind->apply(node, d);
-    applyCommon(node, d, depth == 0, fromRight, fromTop);
+    applyCommon(node, d, depth == 0, reference);
     bool isCustom = !className.empty() && std::string(kind->name()) != "subFile";
     recordBindings(node, d, owner);
     if (const Json::Value* keyframes = fieldOf(json, "keyframes"))
-        keyframed_.push_back({node, keyframes, place, parentSize, fromRight, fromTop});
+        keyframed_.push_back({node, keyframes, place, parentSize, reference});
     readChildren(node, d, isCustom ? node : owner, depth);
     if (isCustom) customNodes_.emplace_back(node, className);
     return node;
@@ -178,8 +182,8 @@ Node* SceneFileRead::makeNode(const NodeKind& kind, const NodeDescription& d, co
     return node;
 }
 
-void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoot, bool& fromRight,
-                                bool& fromTop) const {
+void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoot,
+                                PositionReference& reference) const {
     const double limit = NodeDescription::kMaxLength;
     std::string text;
     if (d.readString("name", text)) node->setName(text);
@@ -188,10 +192,11 @@ void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoo
     else if (isRoot && session_.fileStack.size() == 1) node->setContentSize(reference_);  // fills the screen
     Point point;
     if (d.readPoint("anchor", point, 1000)) node->setAnchorPoint(point);
-    if (d.readString("corner", text) && !cornerFromName(text, fromRight, fromTop))
-        d.error("\"corner\" must be bottomLeft, bottomRight, topLeft or topRight, not \"%s\"; bottomLeft used",
+    if (d.readString("corner", text) && !referenceFromName(text, reference))
+        d.error("\"corner\" must be bottomLeft, bottomRight, topLeft, topRight, bottomCentre or topCentre, "
+                "not \"%s\"; bottomLeft used",
                 text.c_str());
-    if (d.readPoint("position", point)) node->setPosition(fromCorner(point, d.parentSize(), fromRight, fromTop));
+    if (d.readPoint("position", point)) node->setPosition(fromReference(point, d.parentSize(), reference));
     float number = 0;
     if (d.json()["scale"].isArray()) {
         if (d.readPoint("scale", point, limit)) {
@@ -483,8 +488,7 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
         return false;
     }
     if (property == TimelineTrack::Property::Position) {
-        Point p = fromCorner(Point(frame.value[0], frame.value[1]), keyframed.parentSize, keyframed.fromRight,
-                             keyframed.fromTop);
+        Point p = fromReference(Point(frame.value[0], frame.value[1]), keyframed.parentSize, keyframed.reference);
         frame.value[0] = p.x;
         frame.value[1] = p.y;
     }

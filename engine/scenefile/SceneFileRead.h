@@ -19,6 +19,15 @@ class NodeKind;
 class TimelinePlayer;
 struct Timeline;
 
+// What a node's "corner" says its position is measured from: x from the left
+// edge, the right edge (x = width - px) or the middle (x = width / 2 + px);
+// y from the bottom or the top of the parent.
+struct PositionReference {
+    enum class X { Left, Right, Centre };
+    X x = X::Left;
+    bool fromTop = false;
+};
+
 // Reading one scene file (top level or sub-file) into nodes: builds the tree,
 // then binds, resolves, builds the timelines and tells the listeners, as the
 // SceneReader comment orders it. Used by SceneReader and the node kinds only.
@@ -64,15 +73,14 @@ private:
         const Json::Value* keyframes;
         std::string place;
         Size parentSize;
-        bool fromRight;
-        bool fromTop;
+        PositionReference reference;
     };
 
     Node* readNode(const Json::Value& json, const std::string& place, const Size& parentSize, Node* owner,
                    int depth);
     Node* makeNode(const NodeKind& kind, const NodeDescription& d, const std::string& className, Node* owner);
     bool takeNodeBudget(const std::string& place);
-    void applyCommon(Node* node, const NodeDescription& d, bool isRoot, bool& fromRight, bool& fromTop) const;
+    void applyCommon(Node* node, const NodeDescription& d, bool isRoot, PositionReference& reference) const;
     void readChildren(Node* node, const NodeDescription& d, Node* owner, int depth);
     void recordBindings(Node* node, const NodeDescription& d, Node* owner);
     void readCustom(Node* node, const NodeDescription& d, Node* owner);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/particles/ParticleFlower.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/TimelinePlayer.h"
@@ -149,6 +151,41 @@ TEST_F(SceneReaderInputTest, CornersMeasureFromTheEdgesOfTheVisibleScreen) {
         screen.step(60);
         EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), Point(float(c.width), 60));
     }
+}
+
+}  // namespace
+}  // namespace vesu
+
+namespace vesu {
+namespace {
+
+TEST(SceneReaderParticles, EmittersTakeTheirPresetThenTheFilesSettings) {
+    testkit::AppDriver driver;
+    testkit::SceneFixtureFiles files;
+    testkit::LogCapture log;
+    Node* root = SceneReader::create(nullptr)->readNodeGraphFromFile("Fire");
+    ASSERT_NE(root, nullptr);
+    auto* fire = dynamic_cast<ParticleSystem*>(testkit::AppDriver::findByName(root, "fire"));
+    auto* burst = dynamic_cast<ParticleSystem*>(testkit::AppDriver::findByName(root, "burst"));
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(burst, nullptr);
+    const ParticleSettings& s = fire->getSettings();
+    ParticleSettings flower = ParticleFlower::settings(200);
+    EXPECT_EQ(s.totalParticles, 200);
+    EXPECT_FLOAT_EQ(s.emissionRate, 100);
+    EXPECT_FLOAT_EQ(s.life, 1.25f);
+    EXPECT_EQ(s.positionVariance, Point(25, 25));
+    EXPECT_FLOAT_EQ(s.startColor.r, 0.5f);
+    EXPECT_FALSE(s.additive);
+    EXPECT_FLOAT_EQ(s.speed, flower.speed);  // not named in the file: the preset's
+    EXPECT_NE(fire->getTexture(), nullptr);
+    EXPECT_FALSE(fire->isActive());
+    EXPECT_EQ(fire->getPosition(), Point(50, 60));
+    EXPECT_TRUE(burst->isActive());
+    EXPECT_TRUE(burst->getSettings().autoRemoveOnFinish);
+    EXPECT_FLOAT_EQ(burst->getSettings().duration, 0.1f);
+    EXPECT_EQ(testkit::AppDriver::findByName(root, "broken"), nullptr);
+    EXPECT_TRUE(log.contains("Fire.scene.json: root/children[2] (\"broken\"): particle settings refused"));
 }
 
 }  // namespace
