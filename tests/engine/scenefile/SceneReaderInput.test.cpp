@@ -125,6 +125,21 @@ TEST_F(SceneReaderInputTest, TextThatIsNotASceneGivesANullRoot) {
     }
 }
 
+TEST_F(SceneReaderInputTest, ClassesWithoutAUsableLoaderAreLoggedAtTheirNode) {
+    // No loader: the node is made as a plain one of its kind, an owner that binds nothing.
+    Node* root = readText("{\"root\": {\"kind\": \"layer\", \"class\": \"Stranger\", "
+                          "\"children\": [{\"kind\": \"node\", \"member\": \"x\"}]}}");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.contains("text.scene.json: root: no loader registered for class \"Stranger\"; made as a plain layer"));
+    EXPECT_TRUE(log.contains("root/children[0] (\"x\"): member \"x\": class \"Stranger\" binds no members; not bound"));
+    // A loader whose node is not of the declared kind: the node is skipped.
+    log.clear();
+    root = readText("{\"root\": {\"kind\": \"node\", \"children\": [{\"kind\": \"sprite\", \"class\": \"Owner\"}]}}");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("root/children[0]: the loader of class \"Owner\" made a node that is not a sprite; node skipped"));
+}
+
 struct ScreenCase {
     int width;
     Point bottomRight;
