@@ -1,12 +1,11 @@
 #include "desktop/ApplicationFactory.h"
 
-#include "desktop/demo/DemoApplication.h"
+#include "desktop/DesktopBookApplication.h"
 
 namespace vesu::desktop {
 
 std::unique_ptr<Application> createApplication(const DesktopOptions& options) {
-    // The data folder and language in `options` are for the book's application.
-    return std::make_unique<DemoApplication>();
+    return std::make_unique<DesktopBookApplication>(options);
 }
 
 }  // namespace vesu::desktop

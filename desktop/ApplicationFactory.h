@@ -10,8 +10,7 @@ class Application;
 
 namespace vesu::desktop {
 
-// Makes the application the desktop program runs. The book's application
-// class replaces the demo here. Never null.
+// Makes the application the desktop program runs: the book. Never null.
 [[nodiscard]] std::unique_ptr<Application> createApplication(const DesktopOptions& options);
 
 }  // namespace vesu::desktop

@@ -94,7 +94,7 @@ bool CommandLine::fail(const std::string& message) {
 
 std::string CommandLine::usage() {
     return "usage: vesutarvok [FLAGS]\n"
-           "Runs the book (until it exists, a demo scene) in a window, or headless.\n"
+           "Runs the book in a window, or headless.\n"
            "\n"
            "  --size WxH          window size in pixels (default 1366x768); headless: the surface size\n"
            "  --headless          no window: off-screen software drawing, SDL's dummy video and audio;\n"
@@ -102,8 +102,9 @@ std::string CommandLine::usage() {
            "  --frames N          stop after N frames (headless default: the script's length, or 300)\n"
            "  --screenshot FILE   write the last frame drawn as PNG when the run ends\n"
            "  --script FILE       replay timed input events from FILE (format: docs/desktop.md)\n"
-           "  --data-dir DIR      per-user data folder (accepted and kept; used once the book exists)\n"
-           "  --language en|id    book language (accepted and kept; used once the book exists)\n"
+           "  --data-dir DIR      where the book keeps its settings and the photo (default: the per-user\n"
+           "                      data folder, $XDG_DATA_HOME/vesutarvok)\n"
+           "  --language en|id    choose the book's language, as the reader would; it is stored\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"

@@ -14,8 +14,8 @@ struct DesktopOptions {
     std::string screenshotPath;      // --screenshot FILE: the last frame as PNG
     int frames = 0;                  // --frames N: stop after N frames; 0 = no limit
     std::string scriptPath;          // --script FILE: replay timed input events
-    std::string dataDir;             // --data-dir DIR: the per-user data folder (kept for the book)
-    std::string language = "en";     // --language en|id (kept for the book)
+    std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
+    std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     bool help = false;               // --help
 };
 

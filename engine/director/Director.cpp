@@ -10,6 +10,8 @@
 #include "engine/director/Scheduler.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -134,6 +136,9 @@ void Director::mainLoop(float dt) {
     }
     if (ended_ || !animating_) return;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    // Work finished on other threads reaches the engine thread here.
+    HttpClient::getInstance().dispatchCompletions();
+    AudioEngine::getInstance().dispatchNotices();
     auto hooks = frameHooks_;
     for (auto& hook : hooks) hook.second();
     if (!paused_) {

@@ -73,8 +73,8 @@ public:
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     [[nodiscard]] double getSecondsRunning() const { return secondsRunning_; }
 
-    // Work the frame does before the scheduler, on the engine thread: the
-    // HTTP client's and the audio engine's queued completions.
+    // Work the frame does before the scheduler, on the engine thread, after
+    // the HTTP client's completions and the audio engine's notices.
     void addFrameHook(const std::string& name, std::function<void()> hook);
     void removeFrameHook(const std::string& name);
 
@@ -87,8 +87,8 @@ public:
     void end() { endPending_ = true; }
     [[nodiscard]] bool isEnded() const { return ended_; }
 
-    // One frame of dt seconds: frame hooks, scheduler, actions, scene change,
-    // drawing, autorelease drain.
+    // One frame of dt seconds: HTTP completions and audio notices, frame
+    // hooks, scheduler, actions, scene change, drawing, autorelease drain.
     void mainLoop(float dt);
 
 private:

@@ -165,26 +165,29 @@ TEST(MainMenu, TheCornerHintWaitsFourIdleSecondsAndNeverRunsUnderAFinger) {
         BookHarness book(data.path());
         MainMenuScene* scene = openCover(book);
         ASSERT_NE(scene, nullptr);
-        finishIntro(book, scene);
+        while (!scene->getIsIntroDone()) book.step();
         float rest = VisibleRect::size().width - 164;
-        EXPECT_FLOAT_EQ(scene->getHintX(), rest);
-        book.advance(3.9f);
-        EXPECT_FLOAT_EQ(scene->getHintX(), rest) << "not before 4 s of idleness";
+        int idleFrames = 0;
+        while (scene->getHintX() == rest && idleFrames < 600) {
+            book.step();
+            ++idleFrames;
+        }
+        EXPECT_GE(idleFrames, 240) << "not before 4 s of idleness";
+        EXPECT_LE(idleFrames, 243);
         float lowest = rest;
         for (int frame = 0; frame < 60; ++frame) {
             book.step();
             lowest = std::min(lowest, scene->getHintX());
         }
         EXPECT_FLOAT_EQ(lowest, rest - 42) << "pulled 40 units in, 2 a frame";
-        book.advance(0.5f);
         EXPECT_FLOAT_EQ(scene->getHintX(), rest + 2) << "and let back";
 
-        book.advance(4.0f);
         vesu::Size frame = vesu::Surface::shared().getFrameSize();
+        book.advance(3.0f);
         book.touchBegin(0, frame.width - 60, frame.height - 60);
         book.touchMove(0, frame.width - 70, frame.height - 65);
         float held = scene->getHintX();
-        book.advance(2.0f);
+        book.advance(3.0f);
         EXPECT_FLOAT_EQ(scene->getHintX(), held) << "never while a finger curls the page";
     });
 }

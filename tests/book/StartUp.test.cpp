@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/BookApplication.h"
+#include "Classes/MainMenuScene.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/SplashScreen.h"
@@ -95,8 +96,11 @@ TEST(SplashScreen, AsksForTheCoverOnceAtThreeSecondsWhateverTheTouches) {
         book.step(1, 0.5f);  // 3.0 s: the first frame that reaches it
         EXPECT_TRUE(splash->isSwitched());
         EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::MainMenu);
+        EXPECT_EQ(log.count(kSwitchSaves), 1u);
+        MainMenuScene* cover = MainMenuScene::getInstance();
+        ASSERT_NE(cover, nullptr);
         book.step(10, 0.5f);
-        EXPECT_EQ(log.count(kSwitchSaves), 1u) << "exactly one switch, however many frames follow";
+        EXPECT_EQ(MainMenuScene::getInstance(), cover) << "exactly one switch, however many frames follow";
         splash->release();
     });
 }

@@ -84,19 +84,23 @@ PaperFold paperFold(int area, double w, double h, double radius, double px, doub
 PaperVertex paperBend(const PaperFold& f, double x, double y) {
     PaperVertex v;
     const bool vertical = std::isinf(f.k);
-    const double side = vertical ? x - f.x0 : f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
+    const double side = vertical    ? x - f.x0
+                        : f.fromTop ? (y - f.c0) - f.k * (x - f.x0)
+                                    : f.k * (x - f.x0) - y + f.c0;
     v.distance = (x - (vertical ? f.x0 : (y - f.c0) / f.k + f.x0)) * std::cos(f.a);
     v.position = Vec3(float(x), float(y), 0.0f);
     if (side < 0) return v;
     const double sgn = f.fromTop ? -1 : 1, d = v.distance, ca = std::cos(f.a), sa = std::sin(f.a);
     if (d < f.arc) {
-        const double theta = d / f.radius, p = f.radius * std::sin(theta), chord = 2 * f.radius * std::sin(theta / 2);
+        const double theta = d / f.radius, p = f.radius * std::sin(theta),
+                     chord = 2 * f.radius * std::sin(theta / 2);
         v.part = Part::Roll;
-        v.position = Vec3(float(x - (d - p) * ca), float(y + sgn * (d - p) * sa), float(std::sqrt(chord * chord - p * p)));
+        v.position = Vec3(float(x - (d - p) * ca), float(y + sgn * (d - p) * sa),
+                          float(std::sqrt(chord * chord - p * p)));
     } else {
         v.part = Part::TurnedOver;
-        v.position = Vec3(float(x - d * ca - (d - f.arc) * ca), float(y + sgn * d * sa + sgn * (d - f.arc) * sa),
-                          float(f.radius));
+        v.position = Vec3(float(x - d * ca - (d - f.arc) * ca),
+                          float(y + sgn * d * sa + sgn * (d - f.arc) * sa), float(f.radius));
     }
     return v;
 }
@@ -115,7 +119,8 @@ AppDriver::Options screen(int width, int height, bool draw) {
 }
 
 struct CurlScene {
-    explicit CurlScene(int width = 1366, int height = 768, bool draw = false) : driver(screen(width, height, draw)) {
+    explicit CurlScene(int width = 1366, int height = 768, bool draw = false)
+        : driver(screen(width, height, draw)) {
         scene = vesu::Scene::create();
         page = Node::create();
         prev = Node::create();
@@ -134,7 +139,9 @@ struct CurlScene {
     TurnablePage curl;  // after the driver: it reads the visible size
 };
 
-void inOwnProcess(const std::function<void()>& body) { inFreshProcess(body); }
+void inOwnProcess(const std::function<void()>& body) {
+    inFreshProcess(body);
+}
 
 std::vector<Vec3> verticesOf(const Grid3D* grid) {
     std::vector<Vec3> all;
@@ -146,7 +153,8 @@ std::vector<Vec3> verticesOf(const Grid3D* grid) {
 bool isUnmoved(const Grid3D* grid) {
     for (int i = 0; i <= grid->getColumns(); ++i)
         for (int j = 0; j <= grid->getRows(); ++j)
-            if (grid->vertex(Point(float(i), float(j))) != grid->originalVertex(Point(float(i), float(j)))) return false;
+            if (grid->vertex(Point(float(i), float(j))) != grid->originalVertex(Point(float(i), float(j))))
+                return false;
     return true;
 }
 
@@ -194,8 +202,12 @@ TEST(TurnablePage, StartsIdleAndSetsUpTheBookDefaults) {
         EXPECT_EQ(s.curl.targetSize, Size(kW, kH));
 
         const Rect areas[] = {
-            Rect(0, kH - kH / 16, 0, 0),           Rect(0, 0, kW / 16, kH), Rect(0, 0, 0, 0),
-            Rect(kW - kW / 16, kH - kH / 16, 0, 0), Rect(kW - 200, 0, 200, 200), Rect(kW - kW / 16, 0, 0, 0),
+            Rect(0, kH - kH / 16, 0, 0),
+            Rect(0, 0, kW / 16, kH),
+            Rect(0, 0, 0, 0),
+            Rect(kW - kW / 16, kH - kH / 16, 0, 0),
+            Rect(kW - 200, 0, 200, 200),
+            Rect(kW - kW / 16, 0, 0, 0),
         };
         for (int area = 0; area < 6; ++area) EXPECT_EQ(s.curl.getTouchArea(area), areas[area]) << area;
     });
@@ -237,16 +249,14 @@ TEST(TurnablePage, FirstAreaHoldingThePointWinsEdgesIncluded) {
             int area;  // -1: none
         };
         const Case cases[] = {
-            {Point(0, 720), 0},         // area 0's corner point, also inside the strip
-            {Point(0, 0), 1},           // the strip comes before area 2's point
-            {Point(85.375f, 768), 1},   // far corner of the strip
-            {Point(85.5f, 300), -1},    // just right of it
-            {Point(1280.625f, 720), 3}, // area 3's point
-            {Point(1280.625f, 0), 4},   // inside the corner square before area 5's point
-            {Point(1166, 0), 4},        // the square's edges
-            {Point(1366, 200), 4},
-            {Point(1165.9f, 100), -1},
-            {Point(1300, 200.1f), -1},
+            {Point(0, 720), 0},          // area 0's corner point, also inside the strip
+            {Point(0, 0), 1},            // the strip comes before area 2's point
+            {Point(85.375f, 768), 1},    // far corner of the strip
+            {Point(85.5f, 300), -1},     // just right of it
+            {Point(1280.625f, 720), 3},  // area 3's point
+            {Point(1280.625f, 0), 4},    // inside the corner square before area 5's point
+            {Point(1166, 0), 4},         // the square's edges
+            {Point(1366, 200), 4},      {Point(1165.9f, 100), -1}, {Point(1300, 200.1f), -1},
         };
         for (const Case& c : cases) {
             s.curl.curlArea = 2;  // a miss leaves it alone
@@ -286,10 +296,10 @@ TEST(TurnablePage, CurlGeometryMatchesThePaperModel) {
             Point touch;
         };
         const Case cases[] = {
-            {4, Point(1300, 60)}, {4, Point(1202, 60)}, {4, Point(1000, 300)}, {4, Point(700, 150)},
-            {4, Point(400, 500)}, {3, Point(1200, 700)}, {3, Point(900, 600)}, {3, Point(500, 400)},
-            {5, Point(1100, 300)}, {1, Point(60, 389)},  {1, Point(300, 600)}, {1, Point(800, 200)},
-            {0, Point(300, 700)}, {2, Point(300, 100)},
+            {4, Point(1300, 60)},  {4, Point(1202, 60)},  {4, Point(1000, 300)}, {4, Point(700, 150)},
+            {4, Point(400, 500)},  {3, Point(1200, 700)}, {3, Point(900, 600)},  {3, Point(500, 400)},
+            {5, Point(1100, 300)}, {1, Point(60, 389)},   {1, Point(300, 600)},  {1, Point(800, 200)},
+            {0, Point(300, 700)},  {2, Point(300, 100)},
         };
         int seen[6][3] = {};
         for (const Case& c : cases) {
@@ -299,7 +309,8 @@ TEST(TurnablePage, CurlGeometryMatchesThePaperModel) {
             ASSERT_TRUE(s.curl.curlPage(c.touch, false));
             EXPECT_EQ(s.curl.curlArea, c.area);
             const Grid3D* grid = c.area >= 3 ? s.pageGrid() : s.prevGrid();
-            EXPECT_TRUE(isUnmoved(c.area >= 3 ? s.prevGrid() : s.pageGrid())) << "the other node's grid moved";
+            EXPECT_TRUE(isUnmoved(c.area >= 3 ? s.prevGrid() : s.pageGrid()))
+                << "the other node's grid moved";
             const PaperFold fold = paperFold(c.area, kW, kH, 60, c.touch.x, c.touch.y);
             int mismatches = 0, skipped = 0;
             for (int i = 0; i <= 64; ++i) {
@@ -318,13 +329,14 @@ TEST(TurnablePage, CurlGeometryMatchesThePaperModel) {
                                        std::abs(got.z - want.position.z) < 0.02f;
                     if (!close && ++mismatches <= 3) {
                         ADD_FAILURE() << "area " << c.area << " touch (" << c.touch.x << ", " << c.touch.y
-                                      << ") point (" << i << ", " << j << "): got (" << got.x << ", " << got.y << ", "
-                                      << got.z << "), want (" << want.position.x << ", " << want.position.y << ", "
-                                      << want.position.z << ")";
+                                      << ") point (" << i << ", " << j << "): got (" << got.x << ", " << got.y
+                                      << ", " << got.z << "), want (" << want.position.x << ", "
+                                      << want.position.y << ", " << want.position.z << ")";
                     }
                 }
             }
-            EXPECT_EQ(mismatches, 0) << "area " << c.area << " touch (" << c.touch.x << ", " << c.touch.y << ")";
+            EXPECT_EQ(mismatches, 0) << "area " << c.area << " touch (" << c.touch.x << ", " << c.touch.y
+                                     << ")";
             EXPECT_LT(skipped, 5);
         }
         for (int area : {0, 1, 2, 3, 4, 5}) {
@@ -349,12 +361,14 @@ TEST(TurnablePage, HandWorkedVertices) {
         // Corner drag to (1000, 300): dx 366, dy 300, the fold line's slope dx / dy = 1.22,
         // x0 = 1366 - (473.24 / 2 + 3 * 60 pi * 366 / 1366) / (366 / 473.24) = 864.14.
         const Case cases[] = {
-            {4, Point(1000, 300), Point(40, 0), Vec3(853.75f, 0, 0)},                  // flat, left of x0
-            {4, Point(1000, 300), Point(50, 10), Vec3(1055.670f, 146.583f, 36.495f)},  // on the roll, d = 70.10
-            {4, Point(1000, 300), Point(64, 0), Vec3(911.422f, 372.605f, 60)},         // the corner, turned over
+            {4, Point(1000, 300), Point(40, 0), Vec3(853.75f, 0, 0)},  // flat, left of x0
+            {4, Point(1000, 300), Point(50, 10),
+             Vec3(1055.670f, 146.583f, 36.495f)},                               // on the roll, d = 70.10
+            {4, Point(1000, 300), Point(64, 0), Vec3(911.422f, 372.605f, 60)},  // the corner, turned over
             {3, Point(900, 600), Point(40, 56), Vec3(853.75f, 768, 0)},
             {3, Point(900, 600), Point(56, 40), Vec3(995.886f, 472.419f, 60)},
-            {1, Point(300, 600), Point(10, 28), Vec3(213.4375f, 384, 0)},  // left of the vertical fold x0 = 362.26
+            {1, Point(300, 600), Point(10, 28),
+             Vec3(213.4375f, 384, 0)},  // left of the vertical fold x0 = 362.26
             {1, Point(300, 600), Point(20, 28), Vec3(415.939f, 386.165f, 30.479f)},
             {1, Point(300, 600), Point(40, 10), Vec3(92.740f, 287.774f, 60)},
         };
@@ -435,7 +449,8 @@ TEST(TurnablePage, IncompletePageLooksTheSameWhileDragged) {
         ASSERT_TRUE(s.curl.curlPage(Point(600, 300), false));
         const Image after = s.driver.screenshot();
         ASSERT_EQ(after.getByteCount(), before.getByteCount());
-        EXPECT_TRUE(std::equal(before.getPixels(), before.getPixels() + before.getByteCount(), after.getPixels()));
+        EXPECT_TRUE(
+            std::equal(before.getPixels(), before.getPixels() + before.getByteCount(), after.getPixels()));
     });
 }
 
@@ -446,7 +461,8 @@ TEST(TurnablePage, LeftStripRollsThePreviousPageBackEvenWhenIncomplete) {
         int result;
     };
     // A quarter of 1366 is 341.5.
-    const Case cases[] = {{false, 342, 2}, {false, 341.5f, 0}, {false, 100, 0}, {true, 800, 2}, {true, 300, 0}};
+    const Case cases[] = {
+        {false, 342, 2}, {false, 341.5f, 0}, {false, 100, 0}, {true, 800, 2}, {true, 300, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "complete " << c.complete << ", release at " << c.releaseX);
         inOwnProcess([&] {
@@ -520,9 +536,8 @@ TEST(TurnablePage, CurlPointsAreHeldInsideTheScreen) {
 TEST(TurnablePage, ChoosePageModeRefusesEveryCurlAndLogsItsEvent) {
     inOwnProcess([] {
         std::vector<std::string> events;
-        ZvAnalytic::setObserver([&](const std::string& call, const std::string& name) {
-            events.push_back(call + ": " + name);
-        });
+        ZvAnalytic::setObserver(
+            [&](const std::string& call, const std::string& name) { events.push_back(call + ": " + name); });
         CurlScene s;
         s.setUp();
         s.curl.setPageComplete(true);
@@ -660,13 +675,21 @@ TEST(TurnablePage, CallersMistakesAreRefusedWithALogLine) {
         EXPECT_TRUE(isUnmoved(s.pageGrid()));
         EXPECT_EQ(s.curl.endCurl(Point(1000, 100)), 0);
         EXPECT_EQ(s.curl.curlArea, -1);
+        // A page area narrower than the screen: a touch on its right edge gives no fold line.
+        s.curl.setTargetSize(Size(1000, 768));
+        s.curl.curlArea = 4;
+        EXPECT_FALSE(s.curl.curlPage(Point(1000, 100), false));
+        EXPECT_TRUE(isUnmoved(s.pageGrid()));
+        EXPECT_TRUE(s.curl.curlPage(Point(900, 100), false));
+        s.curl.setTargetSize(Size(kW, kH));
         // A grid size the engine refuses leaves the nodes their grids.
         Grid3D* kept = s.pageGrid();
         s.curl.setGridSize(Size(0, 5));
         EXPECT_EQ(s.pageGrid(), kept);
-        for (const char* line : {"CURL: curl before the page was set up", "CURL: a roll radius of -5 is refused",
-                                 "CURL: a roll radius of nan is refused", "CURL: curl area 9 is not one of 0 to 5",
-                                 "CURL: no grid of 0 x 5 cells"})
+        for (const char* line :
+             {"CURL: curl before the page was set up", "CURL: a roll radius of -5 is refused",
+              "CURL: a roll radius of nan is refused", "CURL: curl area 9 is not one of 0 to 5",
+              "CURL: no fold line towards (1000, 100)", "CURL: no grid of 0 x 5 cells"})
             EXPECT_TRUE(log.contains(line)) << line;
     });
 }
@@ -762,7 +785,8 @@ BackCheck checkTurnedOver(const Image& frame, const Image& picture, const Grid3D
             const Point gp{float(i), float(j)};
             const Vec3 moved = grid.vertex(gp), unmoved = grid.originalVertex(gp);
             const float travelled = std::hypot(moved.x - unmoved.x, moved.y - unmoved.y);
-            if (moved.z != radius || travelled < arc + 120) continue;  // turned over, 60 or more past the roll
+            if (moved.z != radius || travelled < arc + 120)
+                continue;  // turned over, 60 or more past the roll
             const Point seen = grid.project(moved);
             if (seen.x < 10 || seen.x > 1356 || seen.y < 10 || seen.y > 758) continue;
             if (!plainAround(picture, Point(unmoved.x, unmoved.y), 6)) continue;
@@ -828,6 +852,7 @@ TEST(TurnablePage, PageRollsLikePaperOnScreen) {
         const Image back = s.driver.screenshot();
         keep(back, "back");
         EXPECT_EQ(back.getPixel(20, 200), Color4B(90, 140, 210, 255)) << "the previous page's flat part";
-        EXPECT_EQ(back.getPixel(1300, 100), flat.getPixel(1300, 100)) << "this page, flat again, beyond the roll";
+        EXPECT_EQ(back.getPixel(1300, 100), flat.getPixel(1300, 100))
+            << "this page, flat again, beyond the roll";
     });
 }

@@ -26,7 +26,7 @@ TEST(CommandLine, DefaultsAreAWindowOf1366By768) {
     EXPECT_EQ(options.height, 768);
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.frames, 0);
-    EXPECT_EQ(options.language, "en");
+    EXPECT_EQ(options.language, "") << "the stored language unless one is asked for";
     EXPECT_TRUE(options.screenshotPath.empty());
 }
 

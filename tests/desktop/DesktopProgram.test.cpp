@@ -42,9 +42,11 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    // Runs the program with `args`; returns its exit status, keeping its output in out.txt and err.txt.
+    // Runs the program with `args` and a data folder of the test's own; returns
+    // its exit status, keeping its output in out.txt and err.txt.
     int run(const std::string& args) const {
-        std::string command = std::string("'") + VESU_DESKTOP_PROGRAM + "' " + args + " >'" + path("out.txt") +
+        std::string command = std::string("'") + VESU_DESKTOP_PROGRAM + "' --data-dir '" + path("data") + "' " +
+                              args + " >'" + path("out.txt") +
                               "' 2>'" + path("err.txt") + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -55,13 +57,14 @@ protected:
     fs::path folder;
 };
 
-// Taps at (1000, 200) half a second in, takes a picture of that frame, and quits at one second.
-std::string tapScript(const std::string& shot) {
-    return "# tap the sky\n"
-           "0.5 touch begin 0 1000 200\n"
-           "0.5 screenshot " + shot + "\n"
-           "+0.1 touch end 0 1000 200\n"
-           "1 quit\n";
+// Pictures of the splash (half a second in) and of the cover (after the 3 s
+// splash and the 1 s fade), a tap on the cover, and quit at five seconds.
+std::string coverScript(const std::string& splashShot, const std::string& coverShot) {
+    return "0.5 screenshot " + splashShot + "\n"
+           "4.5 screenshot " + coverShot + "\n"
+           "4.6 touch begin 0 300 300\n"
+           "+0.1 touch end 0 300 300\n"
+           "5 quit\n";
 }
 
 size_t distinctColours(const Image& image) {
@@ -77,37 +80,39 @@ size_t distinctColours(const Image& image) {
 
 }  // namespace
 
-TEST_F(DesktopProgram, AScriptedHeadlessRunWritesPicturesAPersonCanLookAt) {
-    write("tap.script", tapScript(path("tap.png")));
-    ASSERT_EQ(run("--headless --script '" + path("tap.script") + "' --screenshot '" + path("last.png") + "'"), 0)
+TEST_F(DesktopProgram, AScriptedHeadlessRunShowsTheSplashThenTheCover) {
+    write("book.script", coverScript(path("splash.png"), path("cover.png")));
+    ASSERT_EQ(run("--headless --script '" + path("book.script") + "' --screenshot '" + path("last.png") + "'"), 0)
         << errors();
 
-    Image tap = Image::loadFromFile(path("tap.png"));
-    Image last = Image::loadFromFile(path("last.png"));
-    ASSERT_EQ(tap.getWidth(), 1366);
-    ASSERT_EQ(tap.getHeight(), 768);
-    ASSERT_EQ(last.getWidth(), 1366);
-    // Sky, hill, sun and anti-aliased text: many colours, not a blank frame.
-    EXPECT_GT(distinctColours(tap), 50u);
-    EXPECT_GT(distinctColours(last), 50u);
-    // The star the tap scattered covers the sky where the finger was.
-    vesu::Color4B atTap = tap.getPixel(1000, 200);
-    EXPECT_GT(atTap.r, 200) << int(atTap.r) << "," << int(atTap.g) << "," << int(atTap.b);
-    EXPECT_LT(atTap.b, 200);
-    // Half a second later the scene has moved on.
-    EXPECT_NE(read(path("tap.png")), read(path("last.png")));
-    // Quit at 1 s on the 1/60 s clock: frames 0 to 60.
-    EXPECT_NE(errors().find("ran 61 frames"), std::string::npos) << errors();
+    Image splash = Image::loadFromFile(path("splash.png"));
+    Image cover = Image::loadFromFile(path("cover.png"));
+    ASSERT_EQ(splash.getWidth(), 1366);
+    ASSERT_EQ(splash.getHeight(), 768);
+    ASSERT_EQ(cover.getWidth(), 1366);
+    // Painted pictures and anti-aliased lettering: many colours, not a blank frame.
+    EXPECT_GT(distinctColours(splash), 50u);
+    EXPECT_GT(distinctColours(cover), 50u);
+    EXPECT_NE(read(path("splash.png")), read(path("cover.png")));
+    EXPECT_NE(errors().find("ran 301 frames"), std::string::npos) << errors();
+    EXPECT_TRUE(fs::exists(path("data/settings.json"))) << "the switch to the cover stored the settings there";
 }
 
 TEST_F(DesktopProgram, TheSameScriptGivesTheSamePictures) {
-    write("a.script", tapScript(path("a.png")));
-    write("b.script", tapScript(path("b.png")));
+    write("a.script", coverScript(path("a1.png"), path("a2.png")));
+    write("b.script", coverScript(path("b1.png"), path("b2.png")));
     ASSERT_EQ(run("--headless --script '" + path("a.script") + "'"), 0) << errors();
+    fs::remove_all(path("data"));
     ASSERT_EQ(run("--headless --script '" + path("b.script") + "'"), 0) << errors();
-    std::string a = read(path("a.png"));
+    std::string a = read(path("a2.png"));
     EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, read(path("b.png")));
+    EXPECT_EQ(a, read(path("b2.png")));
+}
+
+TEST_F(DesktopProgram, TheLanguageFlagIsStoredAsTheReadersChoice) {
+    ASSERT_EQ(run("--headless --frames 2 --language id"), 0) << errors();
+    EXPECT_NE(read(path("data/settings.json")).find("\"language\" : false"), std::string::npos)
+        << read(path("data/settings.json"));
 }
 
 TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {

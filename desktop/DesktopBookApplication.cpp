@@ -1,0 +1,29 @@
+#include "desktop/DesktopBookApplication.h"
+
+#include "Classes/SceneManager.h"
+#include "desktop/DesktopOptions.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+
+namespace vesu::desktop {
+
+DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options) : language_(options.language) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchRoots({VESU_ASSETS_DIR});
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    FileUtils::createDirectories(files.getWritablePath());
+    TextureCache::getInstance().setPathResolver(
+        [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); });
+}
+
+bool DesktopBookApplication::applicationDidFinishLaunching() {
+    if (!BookApplication::applicationDidFinishLaunching()) return false;
+    if (!language_.empty()) {
+        SceneManager* manager = SceneManager::getInstance();
+        manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
+        manager->saveAppData();
+    }
+    return true;
+}
+
+}  // namespace vesu::desktop

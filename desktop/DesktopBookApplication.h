@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "Classes/BookApplication.h"
+
+namespace vesu::desktop {
+
+struct DesktopOptions;
+
+// The book as the desktop runs it: assets from the built asset folder, data
+// in the folder the command line names (or the per-user default), and the
+// language of --language chosen as if the reader had pressed its button.
+class DesktopBookApplication : public BookApplication {
+public:
+    explicit DesktopBookApplication(const DesktopOptions& options);
+    bool applicationDidFinishLaunching() override;
+
+private:
+    std::string language_;  // "en", "id" or "" to keep the stored one
+};
+
+}  // namespace vesu::desktop
