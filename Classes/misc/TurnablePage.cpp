@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Classes/VisibleRect.h"
 #include "ZvNative/ZvAnalytic.h"
@@ -23,7 +24,9 @@ constexpr double kPi = 3.14159265358979323846;
 const Size kLandscapeGrid(64.0f, 56.0f);
 const Size kPortraitGrid(56.0f, 64.0f);
 
-float visibleWidth() { return VisibleRect::size().width; }
+float visibleWidth() {
+    return VisibleRect::size().width;
+}
 
 // The line the page folds along and the roll over it, for one curl step.
 struct Fold {
@@ -45,7 +48,8 @@ bool makeFold(int area, const Size& target, float radius, const Point& p, Fold& 
     fold.fromTop = area == 0 || area == 3;
 
     const float dx = w - p.x;
-    float dy = p.y;  // areas 2 and 4
+    if (dx == 0.0f) return false;  // a touch on the page area's right edge (an area narrower than the screen)
+    float dy = p.y;                // areas 2 and 4
     if (fold.fromTop) dy = heightAbove - p.y;
     if (vertical) dy = p.y - heightAbove / 2;
 
@@ -59,23 +63,25 @@ bool makeFold(int area, const Size& target, float radius, const Point& p, Fold& 
     fold.x0 = w - (std::sqrt(dx * dx + dy * dy) / 2 + 3 * fold.arc * dx / w) / fold.cosA;
     const float lift = (w - fold.x0) * sinB / cosB;
 
-    float xe = w, ye = lift;
-    fold.c0 = 0.0f;
-    if (fold.fromTop) {
-        fold.c0 = heightAbove;
-        ye = heightAbove - lift;
-    } else if (vertical) {
-        xe = fold.x0;
-        ye = heightAbove;
+    // The fold line runs from (x0, c0) to (xe, ye).
+    fold.c0 = fold.fromTop ? heightAbove : 0.0f;
+    if (vertical) {
+        // xe = x0, ye = Ht: the line x = x0, its slope infinite.
+        fold.k = std::numeric_limits<float>::infinity();
+    } else {
+        const float xe = w, ye = fold.fromTop ? heightAbove - lift : lift;
+        if (xe == fold.x0) return false;
+        fold.k = (ye - fold.c0) / (xe - fold.x0);
     }
-    fold.k = (ye - fold.c0) / (xe - fold.x0);
-    return std::isfinite(a) && std::isfinite(fold.x0) && (vertical || std::isfinite(fold.k));
+    return std::isfinite(a) && std::isfinite(fold.x0) &&
+           (vertical || (std::isfinite(fold.k) && fold.k != 0.0f));
 }
 
-Vec3 bendVertex(const Vec3& v, const Fold& f) {
+// The vertex's place once the page is bent; false (nothing written) for a vertex on the flat part.
+bool liftVertex(const Vec3& v, const Fold& f, Vec3& moved) {
     const float x = v.x, y = v.y;
     const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
-    if (!(side >= 0.0f)) return v;  // the flat part (a NaN on a vertical fold line too)
+    if (!(side >= 0.0f)) return false;  // the flat part (a NaN on a vertical fold line too)
     const float d = (x - ((y - f.c0) / f.k + f.x0)) * f.cosA;  // distance from the fold line
     const float sgn = f.fromTop ? -1.0f : 1.0f;
     if (d < f.arc) {  // on the roll
@@ -83,10 +89,14 @@ Vec3 bendVertex(const Vec3& v, const Fold& f) {
         const float p = f.radius * std::sin(theta);
         const float chord = 2 * f.radius * std::sin(theta / 2);
         // Exactly chord^2 >= p^2; rounding next to the fold line must not give a NaN.
-        return {x - (d - p) * f.cosA, y + sgn * (d - p) * f.sinA, std::sqrt(std::max(0.0f, chord * chord - p * p))};
+        moved = {x - (d - p) * f.cosA, y + sgn * (d - p) * f.sinA,
+                 std::sqrt(std::max(0.0f, chord * chord - p * p))};
+        return true;
     }
     // Turned over the roll.
-    return {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA, f.radius};
+    moved = {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA,
+             f.radius};
+    return true;
 }
 
 }  // namespace
@@ -130,7 +140,9 @@ void TurnablePage::setGridSize(const Size& size) {
     setup3DGrid();
 }
 
-void TurnablePage::setDefaultCurlRadius() { curlRadius = kDefaultCurlRadius; }
+void TurnablePage::setDefaultCurlRadius() {
+    curlRadius = kDefaultCurlRadius;
+}
 
 void TurnablePage::setCurlRadius(float radius) {
     if (!(std::isfinite(radius) && radius > 0.0f)) {
@@ -140,7 +152,9 @@ void TurnablePage::setCurlRadius(float radius) {
     curlRadius = radius;
 }
 
-void TurnablePage::setDefaultTargetSize() { targetSize = VisibleRect::size(); }
+void TurnablePage::setDefaultTargetSize() {
+    targetSize = VisibleRect::size();
+}
 
 void TurnablePage::setTargetSize(const Size& size) {
     if (!(std::isfinite(size.width) && std::isfinite(size.height))) {
@@ -215,12 +229,13 @@ bool TurnablePage::curlPage(const Point& location, bool scripted) {
     if (onChoosePage) return false;
     // NaN would slip through the clamps below (it compares false).
     if (!location.isFinite()) {
-        Log::error("CURL: curl point (%g, %g) is not a number; ignored", double(location.x), double(location.y));
+        Log::error("CURL: curl point (%g, %g) is not a number; ignored", double(location.x),
+                   double(location.y));
         return false;
     }
-    if (!(targetSize.width > 0.0f && targetSize.height > 0.0f)) {
-        Log::error("CURL: curl before the page was set up (page area %g x %g); ignored", double(targetSize.width),
-                   double(targetSize.height));
+    if (!(targetSize.width > 0.0f && targetSize.height > 0.0f && curlRadius > 0.0f)) {
+        Log::error("CURL: curl before the page was set up (page area %g x %g, roll radius %g); ignored",
+                   double(targetSize.width), double(targetSize.height), double(curlRadius));
         return false;
     }
     Point p = location;
@@ -263,18 +278,22 @@ void TurnablePage::startCurl() {
 bool TurnablePage::bendTowards(const Point& location) {
     Fold fold;
     if (!makeFold(curlArea, targetSize, curlRadius, location, fold)) {
-        Log::error("CURL: no fold line towards (%g, %g) on a page of %g x %g; step ignored", double(location.x),
-                   double(location.y), double(targetSize.width), double(targetSize.height));
+        Log::error("CURL: no fold line towards (%g, %g) on a page of %g x %g; step ignored",
+                   double(location.x), double(location.y), double(targetSize.width),
+                   double(targetSize.height));
         return false;
     }
     // NOTE: reads and writes the same grid; a kept reusable grid of another size is bent over its own points.
     Grid3D* grid = writeGrid();
     if (!grid) return true;
+    // Every vertex back to its unmoved place at once; then only the lifted ones are moved.
+    grid->resetVertices();
     const int columns = grid->getColumns(), rows = grid->getRows();
-    for (int i = 0; i <= columns; ++i) {
-        for (int j = 0; j <= rows; ++j) {
+    Vec3 moved;
+    for (int j = 0; j <= rows; ++j) {  // row by row, the order the grid stores them
+        for (int i = 0; i <= columns; ++i) {
             const Point point{float(i), float(j)};
-            grid->setVertex(point, bendVertex(grid->originalVertex(point), fold));
+            if (liftVertex(grid->originalVertex(point), fold, moved)) grid->setVertex(point, moved);
         }
     }
     return true;
@@ -282,7 +301,8 @@ bool TurnablePage::bendTowards(const Point& location) {
 
 int TurnablePage::endCurl(const Point& location) {
     if (!location.isFinite()) {
-        Log::error("CURL: release point (%g, %g) is not a number; ignored", double(location.x), double(location.y));
+        Log::error("CURL: release point (%g, %g) is not a number; ignored", double(location.x),
+                   double(location.y));
         return 0;
     }
     if (curlArea == kNoCurl) return 0;
@@ -312,7 +332,9 @@ int TurnablePage::endCurl(const Point& location) {
     return 0;
 }
 
-void TurnablePage::restCorner() { curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true); }
+void TurnablePage::restCorner() {
+    curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true);
+}
 
 void TurnablePage::setPageComplete(bool complete) {
     pageComplete = complete;

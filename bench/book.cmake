@@ -1,0 +1,5 @@
+# The book's own hot paths: the page curl step.
+if(TARGET vesu_book)
+  vesu_bench(bench_book SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/book/CurlBench.cpp
+             DEPS vesu_book_host_desktop vesu_book vesu_testsupport)
+endif()
