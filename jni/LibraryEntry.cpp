@@ -1,7 +1,5 @@
 #include "jni/LibraryEntry.h"
 
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
@@ -19,16 +17,9 @@ jint LibraryEntry::onLoad(JavaVM* vm) {
 }
 
 std::string LibraryEntry::diskPathOf(const std::string& name) {
-    if (name.empty() || FileUtils::isAbsolutePath(name)) return name;
-    const size_t prefixLength = std::strlen(FileUtils::kPackagedPrefix);
-    const bool packaged = name.compare(0, prefixLength, FileUtils::kPackagedPrefix) == 0;
-    const std::string relative = packaged ? name.substr(prefixLength) : name;
-    FileUtils& files = FileUtils::getInstance();
-    for (const std::string& root : files.getSearchRoots()) {
-        std::string candidate = root + "/" + relative;
-        if (files.isFileExist(candidate)) return candidate;
-    }
-    return FileUtils::kPackagedPrefix + relative;
+    std::string disk = FileUtils::getInstance().diskPathForAsset(name);
+    // A missing picture keeps a name the decoder can report.
+    return disk.empty() ? name : disk;
 }
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return LibraryEntry::onLoad(vm); }

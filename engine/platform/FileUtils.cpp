@@ -93,6 +93,13 @@ std::string FileUtils::diskPathOf(const std::string& path) const {
     return std::string();
 }
 
+std::string FileUtils::diskPathForAsset(const std::string& nameOrPath) const {
+    if (nameOrPath.empty()) return std::string();
+    bool full = isAbsolutePath(nameOrPath) || startsWith(nameOrPath, kPackagedPrefix);
+    std::string disk = diskPathOf(full ? nameOrPath : fullPathForFilename(nameOrPath));
+    return isRegularFile(disk) ? disk : std::string();
+}
+
 bool FileUtils::isFileExist(const std::string& path) const {
     if (path.empty()) return false;
     if (!isAbsolutePath(path) && !startsWith(path, kPackagedPrefix)) return isRegularFile(fullPathForFilename(path));

@@ -47,6 +47,12 @@ public:
     // ("assets/...") is looked up in the search roots. False for "".
     bool isFileExist(const std::string& path) const;
 
+    // Where the bytes of an asset name (or a full path as above) are on this
+    // machine's disk, for code that opens files itself (pictures, fonts): on
+    // the desktop the full path; on the Jni host the file under the first
+    // search root that holds it. "" when no such file exists.
+    std::string diskPathForAsset(const std::string& nameOrPath) const;
+
     // Reads the whole file at a full path (as above) into out. False, with a
     // log line, when it cannot be read; out is then empty.
     bool getContents(const std::string& path, std::string& out) const;

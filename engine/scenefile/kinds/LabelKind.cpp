@@ -23,10 +23,10 @@ void LabelKind::apply(Node* node, const NodeDescription& d) const {
     auto* label = static_cast<Label*>(node);
     std::string font;
     if (d.readString("font", font) && !font.empty()) {
-        FileUtils& files = FileUtils::getInstance();
-        std::string path = files.fullPathForFilename(font);
-        if (!files.isFileExist(path)) d.error("font \"%s\" not found; the default font is used", font.c_str());
-        label->setFontName(path);
+        // The text renderer opens the font file itself, so it gets the file on disk.
+        std::string path = FileUtils::getInstance().diskPathForAsset(font);
+        if (path.empty()) d.error("font \"%s\" not found; the default font is used", font.c_str());
+        label->setFontName(path.empty() ? font : path);
     }
     float size = 0;
     if (d.readNumber("fontSize", size, 1, 1000)) label->setFontSize(size);

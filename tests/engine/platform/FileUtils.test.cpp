@@ -51,6 +51,18 @@ TEST_F(FileUtilsTest, JniFullPathIsThePackagedAssetPath) {
     EXPECT_EQ(bytes, "second b");
 }
 
+TEST_F(FileUtilsTest, DiskPathOfAnAssetOnEitherHost) {
+    FileUtils desktop(FileUtils::Host::Desktop), jni(FileUtils::Host::Jni);
+    for (FileUtils* files : {&desktop, &jni}) files->setSearchRoots({first.path(), second.path()});
+    EXPECT_EQ(desktop.diskPathForAsset("b.png"), second.file("b.png"));
+    EXPECT_EQ(jni.diskPathForAsset("b.png"), second.file("b.png"));
+    EXPECT_EQ(jni.diskPathForAsset("assets/sounds/a.mp3"), first.file("sounds/a.mp3"));
+    EXPECT_EQ(jni.diskPathForAsset(first.file("a.txt")), first.file("a.txt"));
+    EXPECT_EQ(desktop.diskPathForAsset("missing.png"), "");
+    EXPECT_EQ(jni.diskPathForAsset("missing.png"), "");
+    EXPECT_EQ(jni.diskPathForAsset(""), "");
+}
+
 TEST_F(FileUtilsTest, IsFileExistWantsARegularFile) {
     FileUtils files(FileUtils::Host::Desktop);
     files.setSearchRoots({first.path()});
