@@ -165,6 +165,19 @@ TEST(SoundManager, VoiceSwitchedOffLeavesThePathAlone) {
     });
 }
 
+TEST(SoundManager, ANarrationIdOutsideTheTablePlaysNothing) {
+    withSound([](BookHarness& book, SoundManager& sound) {
+        HostRecorder::clear();
+        sound.playVoice(93);
+        sound.playSFX(-4, false);
+        book.step(2);
+        EXPECT_EQ(sound.getCurrentVoicePath(), "");
+        EXPECT_EQ(HostRecorder::calls(), (std::vector<std::string>{"playMedia  false"})) << "an empty path";
+        EXPECT_FALSE(AudioEngine::getInstance().isVoicePlaying());
+        EXPECT_EQ(AudioEngine::getInstance().getPlayingEffectCount(), 0);
+    });
+}
+
 TEST(SoundManager, EffectsObeyTheirSwitch) {
     withSound([](BookHarness&, SoundManager& sound) {
         sound.playSFX(sfx_bird, false);
