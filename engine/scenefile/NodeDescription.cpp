@@ -76,12 +76,12 @@ bool NodeDescription::numbersOf(const Json::Value& value, int count, double limi
         return true;
     }
     if (!value.isArray() || value.size() != unsigned(count)) return false;
-    for (int i = 0; i < count; ++i) {
-        const Json::Value& item = value[Json::ArrayIndex(i)];
+    int i = 0;
+    for (const Json::Value& item : value) {  // not value[i]: indexing is a tree lookup
         if (!item.isNumeric()) return false;
         double number = item.asDouble();
         if (!(std::fabs(number) <= limit)) return false;
-        out[i] = float(number);
+        out[i++] = float(number);
     }
     return true;
 }

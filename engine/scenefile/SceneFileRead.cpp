@@ -224,9 +224,10 @@ void SceneFileRead::readChildren(Node* node, const NodeDescription& d, Node* own
         d.error("\"children\" must be an array; no children read");
         return;
     }
-    for (Json::ArrayIndex i = 0; i < children->size(); ++i) {
+    Json::ArrayIndex i = 0;
+    for (auto it = children->begin(); it != children->end(); ++it, ++i) {
         std::string place = d.place() + "/children[" + std::to_string(i) + "]";
-        Node* child = readNode((*children)[i], place, node->getContentSize(), owner, depth + 1);
+        Node* child = readNode(*it, place, node->getContentSize(), owner, depth + 1);
         if (child) node->addChild(child, child->getZOrder(), child->getTag());
     }
 }
@@ -410,7 +411,7 @@ void SceneFileRead::addTracks(std::vector<Timeline>& timelines) {
                 continue;
             }
             for (auto property = it->begin(); property != it->end(); ++property)
-                readTrack(keyframed, property.name(), *property, place + " " + property.name(), *timeline);
+                readTrack(keyframed, property.name(), *property, place, *timeline);
         }
     }
 }
@@ -419,26 +420,32 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
                               const std::string& place, Timeline& timeline) {
     TimelineTrack::Property property;
     if (!TimelineTrack::propertyFromName(propertyName, property)) {
-        logError(place, "unknown property; track ignored");
+        logError(place + " " + propertyName, "unknown property; track ignored");
         return;
     }
     if (!keys.isArray()) {
-        logError(place, "must be an array of keyframes; track ignored");
+        logError(place + " " + propertyName, "must be an array of keyframes; track ignored");
         return;
     }
     TimelineTrack track(keyframed.node, property, keyframed.node != root_);
     std::vector<TimelineTrack::Keyframe> frames;
-    for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
-        std::string keyPlace = place + "[" + std::to_string(i) + "]";
+    frames.reserve(keys.size());
+    // Range loops: indexing a JSON array is a tree lookup each time.
+    Json::ArrayIndex i = 0;
+    for (auto key = keys.begin(); key != keys.end(); ++key, ++i) {
+        auto keyPlace = [&] { return place + " " + propertyName + "[" + std::to_string(i) + "]"; };
         if (session_.keyframesLeft <= 0) {
             if (!session_.keyframeLimitLogged)
-                logError(keyPlace, "more than " + std::to_string(SceneReader::kMaxKeyframes) +
-                                       " keyframes in one read; the rest are skipped");
+                logError(keyPlace(), "more than " + std::to_string(SceneReader::kMaxKeyframes) +
+                                         " keyframes in one read; the rest are skipped");
             session_.keyframeLimitLogged = true;
             break;
         }
         TimelineTrack::Keyframe frame;
-        if (!readKeyframe(keys[i], property, keyframed, timeline.duration, keyPlace, frame)) continue;
+        std::string problem;
+        bool kept = readKeyframe(*key, property, keyframed, timeline.duration, frame, problem);
+        if (!problem.empty()) logError(keyPlace(), problem);
+        if (!kept) continue;
         --session_.keyframesLeft;
         frames.push_back(frame);
     }
@@ -450,8 +457,9 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
 
 // A keyframe is {"time": t, "value": v, "easing": "in", "rate": 2} or, compactly, [t, v, "in", 2]
 // (easing and rate optional in both).
+// False when the keyframe is unusable; `problem` then says why, or notes what was assumed.
 bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property property, const Keyframed& keyframed,
-                                 double duration, const std::string& place, TimelineTrack::Keyframe& frame) const {
+                                 double duration, TimelineTrack::Keyframe& frame, std::string& problem) const {
     static const Json::Value kAbsent;
     const Json::Value *time = &kAbsent, *value = &kAbsent, *easing = &kAbsent, *rate = &kAbsent;
     if (key.isObject()) {
@@ -460,14 +468,13 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
         easing = &key["easing"];
         rate = &key["rate"];
     } else if (key.isArray() && key.size() >= 2 && key.size() <= 4) {
-        time = &key[0u];
-        value = &key[1u];
-        if (key.size() > 2) easing = &key[2u];
-        if (key.size() > 3) rate = &key[3u];
+        const Json::Value** slots[] = {&time, &value, &easing, &rate};
+        int n = 0;
+        for (const Json::Value& item : key) *slots[n++] = &item;
     }
     double seconds = time->isNumeric() ? time->asDouble() : -1.0;
     if (!(seconds >= 0 && seconds <= duration)) {
-        logError(place, "a keyframe needs \"time\" within the timeline's duration; skipped");
+        problem = "a keyframe needs \"time\" within the timeline's duration; skipped";
         return false;
     }
     frame.time = seconds;
@@ -484,7 +491,7 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
         valid = NodeDescription::numbersOf(*value, count, limit, frame.value.data());
     }
     if (!valid) {
-        logError(place, "\"value\" does not fit the property; keyframe skipped");
+        problem = "\"value\" does not fit the property; keyframe skipped";
         return false;
     }
     if (property == TimelineTrack::Property::Position) {
@@ -495,7 +502,7 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
     if (!easing->isNull()) {
         std::string name = easing->isString() ? easing->asString() : "";
         if (!KeyframeEasing::curveFromName(name, frame.easing.curve))
-            logError(place, "unknown easing \"" + name + "\"; linear used");
+            problem = "unknown easing \"" + name + "\"; linear used";
     }
     frame.easing.parameter = KeyframeEasing::defaultParameter(frame.easing.curve);
     if (!rate->isNull()) {
@@ -503,7 +510,7 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
         if (r >= 0.01 && r <= 100)
             frame.easing.parameter = float(r);
         else
-            logError(place, "\"rate\" must be a number from 0.01 to 100; the curve's own used");
+            problem = "\"rate\" must be a number from 0.01 to 100; the curve's own used";
     }
     return true;
 }

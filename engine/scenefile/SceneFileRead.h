@@ -94,7 +94,7 @@ private:
     void readTrack(const Keyframed& keyframed, const std::string& property, const Json::Value& keys,
                    const std::string& place, Timeline& timeline);
     bool readKeyframe(const Json::Value& key, TimelineTrack::Property property, const Keyframed& keyframed,
-                      double duration, const std::string& place, TimelineTrack::Keyframe& frame) const;
+                      double duration, TimelineTrack::Keyframe& frame, std::string& problem) const;
     void startAutoplay(const Json::Value& document);
     void tellListeners();
     [[nodiscard]] std::string ownerName(Node* owner) const;

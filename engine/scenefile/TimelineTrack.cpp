@@ -39,6 +39,25 @@ TimelineTrack& TimelineTrack::operator=(const TimelineTrack& other) {
     return *this;
 }
 
+TimelineTrack::TimelineTrack(TimelineTrack&& other) noexcept
+    : node_(other.node_), property_(other.property_), retained_(other.retained_),
+      keyframes_(std::move(other.keyframes_)) {
+    other.node_ = nullptr;
+    other.retained_ = false;
+}
+
+TimelineTrack& TimelineTrack::operator=(TimelineTrack&& other) noexcept {
+    if (this == &other) return *this;
+    if (retained_) node_->release();
+    node_ = other.node_;
+    property_ = other.property_;
+    retained_ = other.retained_;
+    keyframes_ = std::move(other.keyframes_);
+    other.node_ = nullptr;
+    other.retained_ = false;
+    return *this;
+}
+
 TimelineTrack::~TimelineTrack() {
     if (retained_) node_->release();
 }

@@ -30,6 +30,8 @@ public:
     TimelineTrack(Node* node, Property property, bool retainNode);
     TimelineTrack(const TimelineTrack& other);
     TimelineTrack& operator=(const TimelineTrack& other);
+    TimelineTrack(TimelineTrack&& other) noexcept;
+    TimelineTrack& operator=(TimelineTrack&& other) noexcept;
     ~TimelineTrack();
 
     // Keyframes must be added in time order (the reader sorts them).
