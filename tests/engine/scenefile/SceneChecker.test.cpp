@@ -56,7 +56,8 @@ TEST(SceneChecker, ReportsBrokenFilesUnknownKindsAndMissingFiles) {
              "includes it",
          })
         EXPECT_TRUE(has(checker, line)) << line;
-    EXPECT_EQ(checker.getProblems().size(), 7u);
+    EXPECT_TRUE(has(checker, "bad/MissingAssets.scene.json: root/children[2] (\"folder\"): picture \"pictures\" not found"));
+    EXPECT_EQ(checker.getProblems().size(), 8u);
 }
 
 TEST(SceneChecker, RefusesAnOwnerTableThatIsNotOne) {

@@ -43,6 +43,7 @@ TEST_F(SceneReaderInputTest, BadFilesGiveANullRootOrSkipTheNodeWithALineNamingFi
         {"bad/MissingSub", true, "bad/MissingSub.scene.json: root/children[0] (\"ghost\"): sub-file \"bad/NoSuchFile\" file not found"},
         {"bad/MissingAssets", true, "bad/MissingAssets.scene.json: root/children[0] (\"gone\"): \"picture\" picture \"pictures/nowhere.png\" is missing"},
         {"bad/MissingAssets", true, "bad/MissingAssets.scene.json: root/children[1] (\"words\"): font \"fonts/NoSuchFont.ttf\" not found"},
+        {"bad/MissingAssets", true, "bad/MissingAssets.scene.json: root/children[2] (\"folder\"): \"picture\" picture \"pictures\" is missing or not a picture"},
         {"bad/FarKeyframe", true, "bad/FarKeyframe.scene.json: root/children[0] (\"mover\") keyframes \"Move\" position[1]: a keyframe needs \"time\" within"},
         {"bad/FarKeyframe", true, "bad/FarKeyframe.scene.json: timelines[1] \"Forever\": \"duration\" must be seconds from 0 to 3600; timeline skipped"},
     };
