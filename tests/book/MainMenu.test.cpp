@@ -276,3 +276,25 @@ TEST(MainMenu, DraggingTheCornerOpensTheBook) {
         EXPECT_EQ(analytics.count("Session Language: English"), 1u);
     });
 }
+
+TEST(MainMenu, AnIndonesianStartShowsTheIndonesianTitleAndEmptyTouchSetsDoNothing) {
+    DataFolder data;
+    writeSettings(data, R"({"FirstTime": false, "language": false})");
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        MainMenuScene* scene = openCover(book);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_FLOAT_EQ(member(scene, "titleEng")->getScaleX(), 0.0f);
+        EXPECT_FLOAT_EQ(member(scene, "titleInd")->getScaleX(), 1.0f);
+        EXPECT_FALSE(static_cast<vesu::MenuItemImage*>(member(scene, "indonesianButton"))->isEnabled());
+        EXPECT_TRUE(static_cast<vesu::MenuItemImage*>(member(scene, "englishButton"))->isEnabled());
+        EXPECT_FALSE(member(scene, "bgPage01")->isVisible()) << "the dedication page lies under the cover";
+        const vesu::TouchSet none;
+        scene->onTouchesBegan(none);
+        scene->onTouchesMoved(none);
+        scene->onTouchesEnded(none);
+        book.step();
+        EXPECT_EQ(scene->curlArea, -1);
+        EXPECT_EQ(cover(), scene);
+    });
+}
