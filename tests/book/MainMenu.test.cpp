@@ -284,6 +284,8 @@ TEST(MainMenu, AnIndonesianStartShowsTheIndonesianTitleAndEmptyTouchSetsDoNothin
         BookHarness book(data.path());
         MainMenuScene* scene = openCover(book);
         ASSERT_NE(scene, nullptr);
+        for (const char* name : {"titleEng", "titleInd", "indonesianButton", "englishButton", "bgPage01"})
+            ASSERT_NE(member(scene, name), nullptr) << name;
         EXPECT_FLOAT_EQ(member(scene, "titleEng")->getScaleX(), 0.0f);
         EXPECT_FLOAT_EQ(member(scene, "titleInd")->getScaleX(), 1.0f);
         EXPECT_FALSE(static_cast<vesu::MenuItemImage*>(member(scene, "indonesianButton"))->isEnabled());
