@@ -30,7 +30,7 @@ void TouchEffect::showTouchEffect(const vesu::Point& point) {
     if (!emitter) return;
     emitter->setPosition(point);
     emitter->setBlendAdditive(true);
-    if (!emitter->isActive()) emitter->resetSystem();
+    if (!emitter->isActive()) emitter->startSystem();
 }
 
 void TouchEffect::hideTouchEffect() {

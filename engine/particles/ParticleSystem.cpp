@@ -187,6 +187,12 @@ void ParticleSystem::stopSystem() {
     emitCounter_ = 0;
 }
 
+void ParticleSystem::startSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+}
+
 void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0;

@@ -126,6 +126,9 @@ public:
     void stopSystem();
     // Active again from the start of its duration, with no particle alive.
     void resetSystem();
+    // Active again from the start of its duration; the particles alive keep
+    // living (a sparkle that follows a new touch leaves the old trail to fade).
+    void startSystem();
     [[nodiscard]] bool isActive() const { return active_; }
     [[nodiscard]] int getParticleCount() const { return int(particles_.size()); }
     [[nodiscard]] bool isFull() const { return getParticleCount() >= settings_.totalParticles; }

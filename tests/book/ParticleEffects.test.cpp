@@ -64,6 +64,10 @@ TEST(TouchEffect, ATapLeavesATrailThatFadesWithinOneAndAHalfSeconds) {
         book.step(6);
         effect.hideTouchEffect();
         EXPECT_GT(effect.getEmitter()->getParticleCount(), 0);
+        int trail = effect.getEmitter()->getParticleCount();
+        effect.showTouchEffect(vesu::Point(500, 300));
+        EXPECT_EQ(effect.getEmitter()->getParticleCount(), trail) << "a new touch leaves the old trail to fade";
+        effect.hideTouchEffect();
         book.advance(1.5f);
         EXPECT_EQ(effect.getEmitter()->getParticleCount(), 0);
         EXPECT_EQ(effect.getEmitter()->getParent(), scene) << "the sparkle stays for the next touch";
