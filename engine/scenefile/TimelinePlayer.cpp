@@ -124,17 +124,16 @@ void TimelinePlayer::complete() {
     unscheduleSteps();
 }
 
+// The scheduler itself says whether the steps are on it: a test may have
+// replaced the director (and its scheduler) since they were scheduled.
 void TimelinePlayer::scheduleSteps() {
-    if (scheduled_) return;
+    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    if (scheduler.isScheduled(this, kStepKey)) return;
     // NOTE: the scheduler does not retain its targets; the destructor unschedules.
-    Director::getInstance()->getScheduler().schedule(
-        this, kStepKey, [this](float dt) { step(dt); }, 0, Scheduler::kRepeatForever, 0, false);
-    scheduled_ = true;
+    scheduler.schedule(this, kStepKey, [this](float dt) { step(dt); }, 0, Scheduler::kRepeatForever, 0, false);
 }
 
 void TimelinePlayer::unscheduleSteps() {
-    if (!scheduled_) return;
-    scheduled_ = false;
     if (Director::hasInstance()) Director::getInstance()->getScheduler().unschedule(this, kStepKey);
 }
 

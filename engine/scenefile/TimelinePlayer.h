@@ -88,7 +88,6 @@ private:
     // Bumped by every start and stop, so a step can tell that a callback or
     // the listener changed what runs.
     unsigned generation_ = 0;
-    bool scheduled_ = false;
     std::string lastCompleted_;
     CompletionListener listener_;
     std::string empty_;

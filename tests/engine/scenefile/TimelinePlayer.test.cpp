@@ -135,3 +135,34 @@ TEST_F(TimelinePlayerTest, UnknownNamesAndStopLeaveADefinedState) {
 
 }  // namespace
 }  // namespace vesu
+
+namespace vesu {
+namespace {
+
+// Book tests build a fresh director per case; a player kept from an earlier
+// one must step again on the new director's scheduler once it runs a timeline.
+TEST(TimelinePlayerDirector, RunsOnTheSchedulerOfTheDirectorOfTheDay) {
+    testkit::SceneFixtureFiles files;
+    Node* root = nullptr;
+    TimelinePlayer* player = nullptr;
+    {
+        testkit::AppDriver first;
+        SceneReader* reader = SceneReader::create(nullptr);
+        root = reader->readNodeGraphFromFile("Corners");
+        ASSERT_NE(root, nullptr);
+        player = reader->getTimelinePlayer();
+        root->retain();
+        ASSERT_TRUE(player->runTimeline("Slide"));
+    }
+    testkit::AppDriver second;
+    Scene* scene = Scene::create();
+    scene->addChild(root);
+    root->release();
+    second.run(scene);
+    ASSERT_TRUE(player->runTimeline("Slide"));
+    second.step(30);
+    EXPECT_NEAR(player->getElapsed(), 0.5, 1e-3);
+}
+
+}  // namespace
+}  // namespace vesu
