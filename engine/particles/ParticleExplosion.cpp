@@ -20,11 +20,10 @@ ParticleSettings ParticleExplosion::settings(int totalParticles) {
     s.startSizeVariance = 6.0f;
     s.endSize = 4.0f;
     s.endSizeVariance = 2.0f;
-    s.endSpin = 360.0f;
-    s.endSpinVariance = 180.0f;
     s.startColor = Color4F(1.0f, 0.9f, 0.5f, 1.0f);
     s.startColorVariance = Color4F(0.0f, 0.1f, 0.3f, 0.0f);
     s.endColor = Color4F(1.0f, 0.4f, 0.1f, 0.0f);
+    // No spin: upright squares take the software back-end's fast blit.
     s.additive = true;
     s.autoRemoveOnFinish = true;
     s.positionType = ParticlePositionType::Free;

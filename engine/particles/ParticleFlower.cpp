@@ -23,12 +23,11 @@ ParticleSettings ParticleFlower::settings(int totalParticles) {
     s.startSizeVariance = 8.0f;
     s.endSize = 8.0f;
     s.endSizeVariance = 4.0f;
-    s.endSpin = 180.0f;
-    s.endSpinVariance = 90.0f;
     s.startColor = Color4F(1.0f, 0.75f, 0.45f, 1.0f);
     s.startColorVariance = Color4F(0.1f, 0.2f, 0.3f, 0.0f);
     s.endColor = Color4F(1.0f, 0.45f, 0.75f, 0.0f);
     s.endColorVariance = Color4F(0.0f, 0.1f, 0.1f, 0.0f);
+    // No spin: upright squares take the software back-end's fast blit.
     s.additive = true;
     s.positionType = ParticlePositionType::Free;
     return s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "engine/base/Create.h"
@@ -9,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture.h"
+#include "engine/render/MeshRasterizer.h"
 #include "engine/scene/Node.h"
 
 namespace vesu {
@@ -41,7 +43,10 @@ Grid3D* Grid3D::create(const Size& gridSize) {
                   int(std::max(-1.0f, std::min(gridSize.height, float(kMaxCells + 1)))));
 }
 
-Grid3D::~Grid3D() { releaseAndClear(picture_); }
+Grid3D::~Grid3D() {
+    releaseAndClear(picture_);
+    releaseAndClear(canvasTexture_);
+}
 
 bool Grid3D::init(int columns, int rows) {
     if (columns < 1 || rows < 1 || columns > kMaxCells || rows > kMaxCells) {
@@ -132,23 +137,42 @@ Point Grid3D::project(const Vec3& v) const {
 
 void Grid3D::drawNode(Node& node, Renderer& renderer, const DrawState& parent) {
     const PixelSize size = renderer.getTargetSize();
+    const bool onProcessor = renderer.getBackendName() == "software";
     if (!(reuse_ && captured_ && picture_ && picture_->getPixelSize() == size)) {
-        if (!capture(node, renderer, parent, size)) {
+        if (!capture(node, renderer, parent, size, onProcessor)) {
             capturing_ = true;  // draw the node itself, not through the grid again
             node.visit(renderer, parent);
             capturing_ = false;
             return;
         }
     }
-    // SDL's software renderer cuts vertex positions and texel coordinates to
-    // whole pixels separately; a texel coordinate in the middle of the vertex's
-    // pixel is cut to the same whole number, so a flat grid copies pixel for pixel.
-    updateMesh(worldToTarget(node, parent), size, renderer.getBackendName() == "software");
+    updateMesh(worldToTarget(node, parent), size);
+    if (onProcessor && drawOnProcessor(renderer, size)) return;
     renderer.drawIndexedTriangles(picture_, mesh_.data(), int(mesh_.size()), indices_.data(), int(indices_.size()),
                                   BlendMode::Normal);
 }
 
-bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size) {
+bool Grid3D::drawOnProcessor(Renderer& renderer, PixelSize size) {
+    if (picturePixels_.getWidth() != size.width || picturePixels_.getHeight() != size.height) return false;
+    if (canvas_.getWidth() != size.width || canvas_.getHeight() != size.height)
+        canvas_ = Image(size.width, size.height);
+    else
+        std::memset(canvas_.getPixels(), 0, canvas_.getByteCount());
+    MeshRasterizer::draw(picturePixels_, mesh_.data(), indices_.data(), int(indices_.size()), canvas_);
+    if (!canvasTexture_) {
+        Texture* texture = Texture::createWithImage(canvas_);
+        if (!texture) return false;
+        assignRetained(canvasTexture_, texture);
+    } else if (!canvasTexture_->setImage(canvas_)) {
+        return false;
+    }
+    const float w = float(size.width), h = float(size.height);
+    const Vertex quad[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
+    renderer.drawQuad(canvasTexture_, quad, BlendMode::Normal);
+    return true;
+}
+
+bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size, bool readBack) {
     if (!renderer.isValid() || size.width < 1 || size.height < 1) return false;
     if (!picture_ || picture_->getPixelSize() != size) {
         releaseAndClear(picture_);
@@ -161,32 +185,30 @@ bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, Pi
     capturing_ = true;
     node.visit(renderer, parent);
     capturing_ = false;
+    picturePixels_ = readBack ? renderer.readPixels() : Image();
     renderer.popTarget();
     captured_ = true;
     return true;
 }
 
-void Grid3D::updateMesh(const AffineTransform& toTarget, PixelSize size, bool snapTexels) {
-    const bool viewChanged = !sameTransform(toTarget, lastWorldToTarget_) || size != lastSize_ ||
-                             snapTexels != lastSnapTexels_;
+void Grid3D::updateMesh(const AffineTransform& toTarget, PixelSize size) {
+    const bool viewChanged = !sameTransform(toTarget, lastWorldToTarget_) || size != lastSize_;
     if (viewChanged) {
         const float w = float(size.width), h = float(size.height);
         for (size_t k = 0; k < original_.size(); ++k) {
-            Point q = toTarget.apply(Point(original_[k].x, original_[k].y));
-            if (snapTexels) q = Point(std::round(q.x) + 0.25f, std::round(q.y) + 0.25f);
+            const Point q = toTarget.apply(Point(original_[k].x, original_[k].y));
             // Texture coordinates outside 0..1 make SDL drop the whole mesh.
             mesh_[k].u = std::clamp(q.x / w, 0.0f, 1.0f);
             mesh_[k].v = std::clamp(q.y / h, 0.0f, 1.0f);
         }
         lastWorldToTarget_ = toTarget;
         lastSize_ = size;
-        lastSnapTexels_ = snapTexels;
     }
     if (viewChanged || positionsDirty_) {
         for (size_t k = 0; k < current_.size(); ++k) {
             const Point p = toTarget.apply(project(current_[k]));
-            mesh_[k].x = snapTexels ? std::round(p.x) : p.x;
-            mesh_[k].y = snapTexels ? std::round(p.y) : p.y;
+            mesh_[k].x = p.x;
+            mesh_[k].y = p.y;
         }
         positionsDirty_ = false;
     }

@@ -6,6 +6,7 @@
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/PixelRect.h"
 #include "engine/gfx/Vertex.h"
 #include "engine/render/Vec3.h"
@@ -89,8 +90,9 @@ public:
 
 private:
     [[nodiscard]] int indexOf(const Point& gridPoint, const char* what) const;
-    bool capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size);
-    void updateMesh(const AffineTransform& worldToTarget, PixelSize size, bool snapTexels);
+    bool capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size, bool readBack);
+    void updateMesh(const AffineTransform& worldToTarget, PixelSize size);
+    bool drawOnProcessor(Renderer& renderer, PixelSize size);
     void sortCells();
 
     int columns_ = 0;
@@ -111,9 +113,13 @@ private:
     bool depthDirty_ = true;
     AffineTransform lastWorldToTarget_;
     PixelSize lastSize_;
-    bool lastSnapTexels_ = false;
 
     Texture* picture_ = nullptr;  // retained render target
+    // The software back-end warps on the processor: the picture read back, the
+    // warped result and the texture that shows it.
+    Image picturePixels_;
+    Image canvas_;
+    Texture* canvasTexture_ = nullptr;  // retained
 };
 
 }  // namespace vesu
