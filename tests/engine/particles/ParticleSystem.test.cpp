@@ -97,6 +97,26 @@ TEST(ParticleExplosion, BurstsOnceRunsOutAndLeavesItsParent) {
     burst->release();
 }
 
+TEST(ParticleExplosion, FliesOutFromItsPlaceAndFades) {
+    AppDriver::Options options;
+    options.frameWidth = 400;
+    options.frameHeight = 300;
+    options.draw = true;
+    AppDriver app(options);
+    ParticleExplosion* burst = ParticleExplosion::create(300);
+    burst->setRandomSeed(5);
+    burst->setPosition(200, 150);
+    app.run(sceneWith(burst));
+    app.step(18, kFrame);
+    const Image shot = app.screenshot();
+    testkit::keepShot(shot, "particle_burst");
+    // Lit round the place of the burst, dark at the corners.
+    EXPECT_GT(testkit::meanBrightness(shot, 120, 70, 160, 160), 20.0);
+    EXPECT_LT(testkit::meanBrightness(shot, 0, 0, 40, 40), 1.0);
+    app.step(60, kFrame);
+    EXPECT_LT(testkit::meanBrightness(app.screenshot(), 120, 70, 160, 160), 1.0);
+}
+
 TEST(ParticleExplosion, AtASlowerRateTheBurstEmitsRateTimesDuration) {
     AppDriver app;
     ParticleExplosion* burst = ParticleExplosion::create(700);

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture.h"
+#include "engine/render/TransitionPageTurn.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -234,4 +235,28 @@ TEST(Grid3D, TheWholeGridIsOneDrawCall) {
     // as one quad; elsewhere it is one indexed mesh.
     EXPECT_EQ(renderer->getFrameStats().drawCalls, 1);
     EXPECT_LE(renderer->getFrameStats().triangles, 64 * 56 * 2);
+}
+
+TEST(Grid3D, ACurledPageShowsWhatLiesBeneathWhereItLifted) {
+    AppDriver app(screen(1366, 768));
+    Scene* scene = testkit::solidScene(kBlue);
+    Node* node = page(1366, 768);
+    scene->addChild(node);
+    app.run(scene);
+    const Image flat = app.screenshot();
+    Grid3D* grid = attachGrid(node, 64, 56);
+    forEachPoint(grid, [&](const Point& p) {
+        grid->setVertex(p, TransitionPageTurn::curl(grid->originalVertex(p), 0.35f, Size(1366, 768)));
+    });
+    const Image curled = app.screenshot();
+    testkit::keepShot(curled, "grid_curl");
+    EXPECT_EQ(curled.getPixel(1360, 760), kBlue);                  // the corner has lifted away
+    EXPECT_EQ(curled.getPixel(20, 20), flat.getPixel(20, 20));     // the far corner lies flat
+    // Somewhere between, the page rolled over itself: neither flat page nor blue.
+    long moved = 0;
+    for (int x = 0; x < 1366; x += 7)
+        for (int y = 0; y < 768; y += 7)
+            if (!testkit::near(curled.getPixel(x, y), flat.getPixel(x, y), 8) && curled.getPixel(x, y) != kBlue)
+                ++moved;
+    EXPECT_GT(moved, 500);
 }

@@ -67,9 +67,13 @@ TEST(TransitionFade, GoesThroughBlackAtMidTime) {
     app.step(1, 0.0f);  // the transition takes over
 
     runFor(app, 0.25f);
-    const double quarter = meanBrightness(app.screenshot(), 0, 0, 400, 300);
+    const Image quarterShot = app.screenshot();
+    testkit::keepShot(quarterShot, "fade_quarter");
+    const double quarter = meanBrightness(quarterShot, 0, 0, 400, 300);
     runFor(app, 0.25f);
-    const double middle = meanBrightness(app.screenshot(), 0, 0, 400, 300);
+    const Image middleShot = app.screenshot();
+    testkit::keepShot(middleShot, "fade_middle");
+    const double middle = meanBrightness(middleShot, 0, 0, 400, 300);
     runFor(app, 0.25f);
     const double threeQuarters = meanBrightness(app.screenshot(), 0, 0, 400, 300);
     runFor(app, 0.3f);
@@ -180,6 +184,7 @@ TEST(PageTurn, ForwardsTheCornerLiftsFirstAndBackwardsTheLeftEdgeComesLast) {
     app.step(1, 0.0f);
     runFor(app, 0.3f);
     Image shot = app.screenshot();
+    testkit::keepShot(shot, "page_turn_forwards");
     EXPECT_EQ(shot.getPixel(395, 295), kBlue);  // bottom-right: the page has lifted there
     EXPECT_EQ(shot.getPixel(5, 5), kRed);       // top-left: not yet turned
 
