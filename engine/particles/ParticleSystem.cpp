@@ -335,8 +335,8 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
         case ParticlePositionType::Relative: toTarget = toTarget.concat(parentToNodeTransform()); break;
         case ParticlePositionType::Grouped: break;
     }
-    const float colourScale[3] = {255.0f * state.color.r / 255.0f, 255.0f * state.color.g / 255.0f,
-                                  255.0f * state.color.b / 255.0f};
+    // The node's displayed colour and opacity tint every particle.
+    const float redScale = float(state.color.r), greenScale = float(state.color.g), blueScale = float(state.color.b);
     const float alphaScale = float(state.opacity);
     corners_.resize(particles_.size() * 4);
     Vertex* out = corners_.data();
@@ -349,8 +349,8 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
         const Point offsets[4] = {{-cs - sn, -sn + cs}, {cs - sn, sn + cs}, {cs + sn, sn - cs}, {-cs + sn, -sn - cs}};
         const float us[4] = {0, 1, 1, 0};
         const float vs[4] = {0, 0, 1, 1};
-        const uint8_t r = toByte(p.color.r, colourScale[0]), g = toByte(p.color.g, colourScale[1]),
-                      b = toByte(p.color.b, colourScale[2]), a = toByte(p.color.a, alphaScale);
+        const uint8_t r = toByte(p.color.r, redScale), g = toByte(p.color.g, greenScale),
+                      b = toByte(p.color.b, blueScale), a = toByte(p.color.a, alphaScale);
         for (int k = 0; k < 4; ++k) {
             const Point q = toTarget.apply(p.position + offsets[k]);
             *out++ = Vertex{q.x, q.y, us[k], vs[k], r, g, b, a};

@@ -34,7 +34,11 @@ struct DrawState;
 // lies above the flat part. Inactive, the node draws normally.
 // A grid marked for reuse keeps its captured picture: the node is drawn into the
 // texture once, and later frames show that picture until the mark is cleared.
-// The whole mesh is one indexed draw call; its arrays live as long as the grid.
+// The mesh's arrays live as long as the grid and are only refreshed when the
+// vertices or the view change. It is drawn in one call: one indexed mesh, or on
+// SDL's software renderer (which maps texels with a division per pixel) warped
+// on the processor by MeshRasterizer and shown as one quad; both give the same
+// picture, the nearest texel at each pixel centre.
 // Engine thread only.
 class Grid3D : public Ref {
 public:

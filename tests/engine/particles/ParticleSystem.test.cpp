@@ -159,11 +159,55 @@ TEST(ParticleSystem, StoppedItEmitsNoMoreAndTheLivingRunOut) {
     EXPECT_EQ(emitter->getParticleCount(), 0);
     EXPECT_NE(emitter->getParent(), nullptr);  // auto-remove is off
 
-    emitter->resetSystem();
+    emitter->startSystem();
     EXPECT_TRUE(emitter->isActive());
     app.step(30, kFrame);
-    EXPECT_GT(emitter->getParticleCount(), 10);
+    const int restarted = emitter->getParticleCount();
+    EXPECT_GT(restarted, 10);
+    emitter->startSystem();  // keeps the living particles
+    EXPECT_EQ(emitter->getParticleCount(), restarted);
+    emitter->resetSystem();  // drops them
+    EXPECT_EQ(emitter->getParticleCount(), 0);
+    EXPECT_TRUE(emitter->isActive());
 }
+
+// One particle leaves the origin along +x at 100 a second; the pulls bend its path.
+struct PullCase {
+    const char* name;
+    float radial, tangential;
+    float minX, maxX, minY, maxY;  // where it is after 0.5 s
+};
+
+class Pulls : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(Pulls, RadialPushesOutwardAndTangentialTurnsCounterClockwise) {
+    const PullCase c = GetParam();
+    AppDriver app;
+    ParticleSettings s = stillSquares();
+    s.totalParticles = 1;
+    s.emissionRate = 1000;
+    s.speed = 100;
+    s.angle = 0;
+    s.radialAccel = c.radial;
+    s.tangentialAccel = c.tangential;
+    s.positionType = ParticlePositionType::Grouped;
+    ParticleSystem* emitter = ParticleSystem::createWithSettings(s);
+    app.run(sceneWith(emitter));
+    app.step(31, kFrame);
+    ASSERT_EQ(emitter->getParticleCount(), 1);
+    const Point p = emitter->getParticlePosition(0);
+    EXPECT_GT(p.x, c.minX) << c.name;
+    EXPECT_LT(p.x, c.maxX) << c.name;
+    EXPECT_GT(p.y, c.minY) << c.name;
+    EXPECT_LT(p.y, c.maxY) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Pulls,
+                         ::testing::Values(PullCase{"none", 0, 0, 50, 53, -0.01f, 0.01f},
+                                           PullCase{"outward", 200, 0, 70, 80, -0.01f, 0.01f},
+                                           PullCase{"inward", -200, 0, 22, 32, -0.01f, 0.01f},
+                                           PullCase{"turning", 0, 200, 30, 52, 10, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleSystem, FollowsSpeedAngleAndGravity) {
     AppDriver app;
