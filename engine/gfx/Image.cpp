@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -25,6 +26,11 @@ void initCodecsOnce() {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        why = error ? error.message() : "not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         why = std::strerror(errno);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 
 #include "engine/gfx/ImageHeader.h"
@@ -86,8 +88,9 @@ TEST(Image, BadFilesGiveEmptyImageAndOneLineNamingTheFile) {
     testkit::writeBytes(dir.file("garbage.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
     testkit::writeBytes(dir.file("truncated.png"), truncated);
     testkit::writeBytes(dir.file("zero.png"), {});
+    std::filesystem::create_directory(dir.file("folder.png"));
 
-    for (const char* name : {"missing.png", "garbage.png", "truncated.png", "zero.png"}) {
+    for (const char* name : {"missing.png", "garbage.png", "truncated.png", "zero.png", "folder.png"}) {
         LogCapture log;
         const Image image = Image::loadFromFile(dir.file(name));
         EXPECT_TRUE(image.isEmpty()) << name;
