@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "engine/scenefile/JsonField.h"
 #include "engine/scenefile/MemberAssigner.h"
 #include "engine/scenefile/NodeDescription.h"
 #include "engine/scenefile/NodeKind.h"
@@ -23,17 +24,6 @@
 namespace vesu {
 
 namespace {
-const Json::Value* fieldOf(const Json::Value& object, const char* key) {
-    if (!object.isObject()) return nullptr;
-    const Json::Value* value = object.find(key, key + std::strlen(key));
-    return value && !value->isNull() ? value : nullptr;
-}
-
-std::string stringField(const Json::Value& object, const char* key) {
-    const Json::Value* value = fieldOf(object, key);
-    return value && value->isString() ? value->asString() : std::string();
-}
-
 // "root/children[2]" plus the member or node name, when there is one, to find it in the file.
 std::string describedPlace(const std::string& place, const Json::Value& json) {
     std::string member = stringField(json, "member");

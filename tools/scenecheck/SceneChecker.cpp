@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scenefile/JsonField.h"
 #include "engine/scenefile/NodeKind.h"
 #include "engine/scenefile/NodeKindTable.h"
 #include "engine/scenefile/SceneDocument.h"
@@ -16,17 +17,6 @@
 namespace vesu {
 
 namespace {
-const Json::Value* fieldOf(const Json::Value& object, const char* key) {
-    if (!object.isObject()) return nullptr;
-    const Json::Value* value = object.find(key, key + std::strlen(key));
-    return value && !value->isNull() ? value : nullptr;
-}
-
-std::string stringField(const Json::Value& object, const char* key) {
-    const Json::Value* value = fieldOf(object, key);
-    return value && value->isString() ? value->asString() : std::string();
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
