@@ -159,6 +159,9 @@ TEST_F(SceneReaderInputTest, CornersMeasureFromTheEdgesOfTheVisibleScreen) {
         EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomRight")->getPosition(), c.bottomRight);
         EXPECT_EQ(testkit::AppDriver::findByName(root, "topLeft")->getPosition(), Point(10, 748));
         EXPECT_EQ(testkit::AppDriver::findByName(root, "topRight")->getPosition(), Point(float(c.width - 10), 748));
+        // The centred safe area: measured from the middle of the screen.
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "bottomCentre")->getPosition(), Point(c.width / 2.0f - 200, 52));
+        EXPECT_EQ(testkit::AppDriver::findByName(root, "topCentre")->getPosition(), Point(c.width / 2.0f + 30, 668));
         // Keyframed positions use the node's corner too: "Slide" ends at the right edge.
         Scene* scene = Scene::create();
         scene->addChild(root);
