@@ -25,6 +25,7 @@
 #include "engine/platform/AndroidLog.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
+#include "java/native/JavaStrings.h"
 #include "engine/scene/Scene.h"
 
 using vesu::JniHelper;
@@ -130,15 +131,7 @@ JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_BookProbe_takeLog(JNIEnv* env,
         std::lock_guard<std::mutex> lock(logMutex);
         lines.swap(logLines);
     }
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
-    for (size_t i = 0; array && i < lines.size(); ++i) {
-        jstring line = JniHelper::newJavaString(env, lines[i]);
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
-        env->DeleteLocalRef(line);
-    }
-    env->DeleteLocalRef(stringClass);
-    return array;
+    return toJavaStringArray(env, lines);
 }
 
 JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_foregroundEvents(JNIEnv*, jclass) { return foregroundEvents; }

@@ -9,6 +9,7 @@
 
 #include "engine/platform/AndroidLog.h"
 #include "engine/platform/JniHelper.h"
+#include "java/native/JavaStrings.h"
 
 using vesu::AndroidLog;
 using vesu::JniHelper;
@@ -121,15 +122,7 @@ JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_JniTestHost_takeAndroidLog(JNI
         std::lock_guard<std::mutex> lock(logMutex);
         lines.swap(logLines);
     }
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
-    for (size_t i = 0; array && i < lines.size(); ++i) {
-        jstring line = JniHelper::newJavaString(env, lines[i]);
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
-        env->DeleteLocalRef(line);
-    }
-    env->DeleteLocalRef(stringClass);
-    return array;
+    return toJavaStringArray(env, lines);
 }
 
 }  // extern "C"

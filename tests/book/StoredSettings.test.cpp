@@ -22,6 +22,17 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 
 bool hasTexture(vesu::Sprite* sprite) { return sprite && sprite->getTexture(); }
 
+// Launches the book (its harness must draw) and makes a plain photo of the
+// given size the profile picture.
+vesu::Sprite* launchWithPhoto(BookHarness& book, vesu::Size size) {
+    book.launch();
+    book.step();
+    vesu::Sprite* photo = vesu::Sprite::create();
+    photo->setContentSize(size);
+    SceneManager::getInstance()->setProfilePic(photo);
+    return photo;
+}
+
 }  // namespace
 
 TEST(StoredSettings, AFirstStartHasTheDefaults) {
@@ -136,11 +147,7 @@ TEST(ProfilePhoto, SavedPhotoIsWholePixelsAndReturnsAtTheNextStart) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
-        book.launch();
-        book.step();
-        vesu::Sprite* photo = vesu::Sprite::create();
-        photo->setContentSize(vesu::Size(301.7f, 200.2f));
-        SceneManager::getInstance()->setProfilePic(photo);
+        vesu::Sprite* photo = launchWithPhoto(book, vesu::Size(301.7f, 200.2f));
         SceneManager::getInstance()->saveImage();
         EXPECT_TRUE(SceneManager::getInstance()->isPhotoStored());
         EXPECT_FLOAT_EQ(photo->getAnchorPoint().x, 0.5f);
@@ -164,11 +171,7 @@ TEST(ProfilePhoto, AFailedSaveChangesNothing) {
     inFreshProcess([&] {
         vesu::testkit::LogCapture log;
         BookHarness book(data.path(), 1366, 768, true);
-        book.launch();
-        book.step();
-        vesu::Sprite* photo = vesu::Sprite::create();
-        photo->setContentSize(vesu::Size(64, 64));
-        SceneManager::getInstance()->setProfilePic(photo);
+        launchWithPhoto(book, vesu::Size(64, 64));
         SceneManager::getInstance()->saveImage();
         EXPECT_FALSE(SceneManager::getInstance()->isPhotoStored());
         EXPECT_TRUE(log.contains("saveImage: could not write"));
@@ -181,11 +184,7 @@ TEST(ProfilePhoto, DeletedPhotoShowsTheDefaultEvenThoughTheFileStays) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
-        book.launch();
-        book.step();
-        vesu::Sprite* photo = vesu::Sprite::create();
-        photo->setContentSize(vesu::Size(40, 30));
-        SceneManager::getInstance()->setProfilePic(photo);
+        launchWithPhoto(book, vesu::Size(40, 30));
         SceneManager::getInstance()->saveImage();
         SceneManager::getInstance()->deleteImage();
         EXPECT_FLOAT_EQ(SceneManager::getInstance()->getProfilePic()->getScale(), 1.2f);
