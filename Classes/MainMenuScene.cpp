@@ -245,15 +245,13 @@ void MainMenuScene::updateTouchSimulation(float) {
 
 void MainMenuScene::onTouchesBegan(const vesu::TouchSet& touches) {
     for (size_t i = 0; i < touches.size(); ++i) Log::info("touch began %d finger", static_cast<int>(i + 1));
-    if (!touches.empty()) manager()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+    manager()->getTouchEffect()->showAtTouch(touches);
 }
 
 void MainMenuScene::onTouchesMoved(const vesu::TouchSet& touches) {
     for (size_t i = 0; i < touches.size(); ++i) Log::info("touch move %d finger", static_cast<int>(i + 1));
-    if (touches.empty()) return;
-    Point location = touches.front()->getLocation();
-    manager()->getTouchEffect()->showTouchEffect(location);
-    if (manager()->getManualFlipPage()) curlPage(location, false);
+    manager()->getTouchEffect()->showAtTouch(touches);
+    if (!touches.empty() && manager()->getManualFlipPage()) curlPage(touches.front()->getLocation(), false);
 }
 
 void MainMenuScene::onTouchesEnded(const vesu::TouchSet& touches) {

@@ -5,7 +5,6 @@
 #include "ZvNative/ZvNativeCalls.h"
 #include "engine/base/Create.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Touch.h"
 
 vesu::Scene* SplashScreen::scene() {
     vesu::Scene* scene = vesu::Scene::create();
@@ -36,15 +35,15 @@ void SplashScreen::update(float dt) {
 }
 
 void SplashScreen::onTouchesBegan(const vesu::TouchSet& touches) {
-    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+    SceneManager::getInstance()->getTouchEffect()->showAtTouch(touches);
 }
 
 void SplashScreen::onTouchesMoved(const vesu::TouchSet& touches) {
-    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->showTouchEffect(touches.front()->getLocation());
+    SceneManager::getInstance()->getTouchEffect()->showAtTouch(touches);
 }
 
 void SplashScreen::onTouchesEnded(const vesu::TouchSet& touches) {
-    if (!touches.empty()) SceneManager::getInstance()->getTouchEffect()->hideTouchEffect();
+    SceneManager::getInstance()->getTouchEffect()->hideForTouch(touches);
 }
 
 SplashScreenLoader* SplashScreenLoader::loader() { return vesu::createZeroed<SplashScreenLoader>(); }

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/TextureCache.h"
 #include "engine/particles/ParticleFlower.h"
+#include "engine/scene/Touch.h"
 
 TouchEffect::~TouchEffect() { vesu::releaseAndClear(emitter); }
 
@@ -35,4 +36,12 @@ void TouchEffect::showTouchEffect(const vesu::Point& point) {
 
 void TouchEffect::hideTouchEffect() {
     if (emitter) emitter->stopSystem();
+}
+
+void TouchEffect::showAtTouch(const vesu::TouchSet& touches) {
+    if (!touches.empty()) showTouchEffect(touches.front()->getLocation());
+}
+
+void TouchEffect::hideForTouch(const vesu::TouchSet& touches) {
+    if (!touches.empty()) hideTouchEffect();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
 
 namespace vesu {
 class ParticleFlower;
@@ -26,6 +27,12 @@ public:
     void showTouchEffect(const vesu::Point& point);
     // No new stars; the living ones run out where they are.
     void hideTouchEffect();
+
+    // What every scene does with the sparkle: on touch begin and move it is
+    // shown at any one touch of the set, on touch end it is hidden (nothing
+    // happens for an empty set).
+    void showAtTouch(const vesu::TouchSet& touches);
+    void hideForTouch(const vesu::TouchSet& touches);
 
 private:
     vesu::ParticleFlower* emitter = nullptr;

@@ -2,7 +2,6 @@
 
 #include "Classes/SceneManager.h"
 #include "desktop/DesktopOptions.h"
-#include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 
 namespace vesu::desktop {
@@ -12,8 +11,6 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options) : 
     files.setSearchRoots({VESU_ASSETS_DIR});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     FileUtils::createDirectories(files.getWritablePath());
-    TextureCache::getInstance().setPathResolver(
-        [](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); });
 }
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {

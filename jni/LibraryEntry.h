@@ -2,8 +2,6 @@
 
 #include <jni.h>
 
-#include <string>
-
 // What happens when the Java VM loads libvesutarvok: the engine's JNI support
 // records the VM, and files are laid out as the phone packages them (asset
 // names become "assets/<name>", data goes to the app's Android data folder).
@@ -15,11 +13,4 @@ public:
     // Returns the JNI version the library needs (1.4); a null VM is logged,
     // recorded as "no VM" and the files are switched all the same.
     static jint onLoad(JavaVM* vm);
-
-    // The file on this machine behind an asset name: "assets/<name>" or a
-    // plain name is looked up in the file utilities' search roots (which stand
-    // in for the package's asset folder); an absolute path is kept. A name
-    // found nowhere comes back as its packaged path, which fails to open.
-    // Engine thread only (it reads the file utilities' roots).
-    static std::string diskPathOf(const std::string& name);
 };

@@ -1,9 +1,14 @@
-# The book's own tests: each case boots the book headless in a fresh child process.
+# The book's own tests: each case that needs the book boots it headless in a
+# fresh child process. The harness that boots it is a library of its own, so
+# the book's benchmarks boot the book the same way.
 if(TARGET vesu_book AND TARGET vesu_content_paths)
+  add_library(vesu_book_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/book/BookHarness.cpp)
+  target_link_libraries(vesu_book_harness PUBLIC vesu_book vesu_content_paths)
+  add_dependencies(vesu_book_harness content)
+
   file(GLOB_RECURSE book_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/book/*.test.cpp)
-  add_executable(test_book ${book_test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/book/BookHarness.cpp)
-  target_link_libraries(test_book PRIVATE vesu_book_host_desktop vesu_book vesu_content_paths vesu_testsupport
+  add_executable(test_book ${book_test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/book/FreshProcess.cpp)
+  target_link_libraries(test_book PRIVATE vesu_book_host_desktop vesu_book_harness vesu_testsupport
                                           GTest::gtest GTest::gmock GTest::gtest_main)
-  add_dependencies(test_book content)
   gtest_discover_tests(test_book DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endif()

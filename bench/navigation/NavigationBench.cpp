@@ -11,17 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
-#include "Classes/BookApplication.h"
 #include "Classes/MainMenuScene.h"
 #include "Classes/SceneManager.h"
-#include "engine/director/Director.h"
-#include "engine/director/Surface.h"
-#include "engine/gfx/OffscreenRenderer.h"
-#include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Scene.h"
+#include "tests/book/BookHarness.h"
+
+using book::testkit::BookHarness;
 
 extern char** environ;
 
@@ -66,35 +62,19 @@ std::string writeHundredNodeCover() {
     return folder;
 }
 
-// The book booted in this process, headless, with an off-screen renderer.
-struct HeadlessBook {
-    std::unique_ptr<vesu::OffscreenRenderer> renderer;
-    explicit HeadlessBook(const std::string& extraRoot = "") {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        vesu::FileUtils& files = vesu::FileUtils::getInstance();
-        if (extraRoot.empty()) {
-            files.setSearchRoots({VESU_ASSETS_DIR});
-        } else {
-            files.setSearchRoots({extraRoot, VESU_ASSETS_DIR});
-        }
-        files.setWritablePath(freshFolder("data"));
-        std::ofstream(files.getWritablePath() + "/settings.json") << R"({"FirstTime": false})";
-        vesu::TextureCache::getInstance().setPathResolver(
-            [](const std::string& name) { return vesu::FileUtils::getInstance().fullPathForFilename(name); });
-        vesu::Surface::shared().setFrameSize(1366, 768);
-        renderer = vesu::OffscreenRenderer::create(1366, 768);
-        vesu::Director::getInstance()->setRenderer(renderer.get());
-        (new BookApplication())->run();
-        step(1);
-    }
-    static void step(int frames, float dt = 1.0f / 60) {
-        for (int i = 0; i < frames; ++i) vesu::Director::getInstance()->mainLoop(dt);
-    }
-};
-
-HeadlessBook& book() {
-    static HeadlessBook instance(writeHundredNodeCover());
-    return instance;
+// The book booted in this process, headless and drawing, the padded cover
+// found before the real one, no tutorial in the way.
+BookHarness& book() {
+    static BookHarness* instance = [] {
+        std::string data = freshFolder("data");
+        std::ofstream(data + "/settings.json") << R"({"FirstTime": false})";
+        auto* harness = new BookHarness(data, 1366, 768, true);
+        vesu::FileUtils::getInstance().setSearchRoots({writeHundredNodeCover(), VESU_ASSETS_DIR});
+        harness->launch();
+        harness->step();
+        return harness;
+    }();
+    return *instance;
 }
 
 void BM_ProcessStartToFirstSplashFrame(benchmark::State& state) {
@@ -114,10 +94,10 @@ void BM_SwitchPageToAHundredNodeCover(benchmark::State& state) {
     book();
     SceneManager* manager = SceneManager::getInstance();
     manager->switchPage(SceneList::MainMenu, TransitionList::None, false);  // pictures into the cache
-    HeadlessBook::step(1, 0);
+    book().step(1, 0);
     for (auto _ : state) {
         manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
-        HeadlessBook::step(1, 0);  // the new scene enters, the old one goes
+        book().step(1, 0);  // the new scene enters, the old one goes
     }
 }
 BENCHMARK(BM_SwitchPageToAHundredNodeCover)->Unit(benchmark::kMillisecond);
@@ -136,11 +116,11 @@ BENCHMARK(BM_SettingsFlushOfASwitch)->Unit(benchmark::kMillisecond);
 void BM_CoverFrameWithTheCornerCurled(benchmark::State& state) {
     book();
     SceneManager::getInstance()->switchPage(SceneList::MainMenu, TransitionList::None, false);
-    HeadlessBook::step(120);  // the intro has ended: the cover can be turned
+    book().step(120);  // the intro has ended: the cover can be turned
     MainMenuScene* cover = MainMenuScene::getInstance();
     cover->curlPage(vesu::Point(1340, 30), false);
     cover->curlPage(vesu::Point(820, 200), false);
-    for (auto _ : state) HeadlessBook::step(1);
+    for (auto _ : state) book().step(1);
 }
 BENCHMARK(BM_CoverFrameWithTheCornerCurled)->Unit(benchmark::kMillisecond);
 

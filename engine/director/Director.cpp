@@ -10,7 +10,9 @@
 #include "engine/director/Scheduler.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +41,15 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      input_(std::make_unique<InputDispatcher>()) {}
+      input_(std::make_unique<InputDispatcher>()) {
+    // Pictures are named as assets; the decoder opens files itself, so the
+    // cache is given the file behind a name (the name itself when there is
+    // none, so the decoder's log line names what is missing).
+    TextureCache::getInstance().setPathResolver([](const std::string& name) {
+        std::string disk = FileUtils::getInstance().diskPathForAsset(name);
+        return disk.empty() ? name : disk;
+    });
+}
 
 Director::~Director() = default;
 

@@ -1,6 +1,5 @@
 #include "tests/book/BookHarness.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,33 +11,9 @@
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
-#include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 
 namespace book::testkit {
-
-bool inFreshProcess(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork failed";
-        return false;
-    }
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    if (WIFSIGNALED(status)) {
-        ADD_FAILURE() << "the book died of signal " << WTERMSIG(status);
-    } else {
-        ADD_FAILURE() << "the book's checks failed in its own process (see the output above)";
-    }
-    return false;
-}
 
 DataFolder::DataFolder() {
     char pattern[] = "/tmp/vesu-book-XXXXXX";
@@ -57,8 +32,6 @@ BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int fram
     vesu::FileUtils& files = vesu::FileUtils::getInstance();
     files.setSearchRoots({VESU_ASSETS_DIR});
     files.setWritablePath(dataFolder);
-    vesu::TextureCache::getInstance().setPathResolver(
-        [](const std::string& name) { return vesu::FileUtils::getInstance().fullPathForFilename(name); });
     HostRecorder::setRecording(true);
     vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
     if (draw) {

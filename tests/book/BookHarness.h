@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/Point.h"
 
@@ -14,12 +11,6 @@ class Scene;
 }
 
 namespace book::testkit {
-
-// Runs body in a child process, so every case starts as a fresh start of
-// the app does: no scene manager, no settings read, no scene yet. Failures
-// inside the child are printed there; the child's failure (or crash) then
-// fails the calling test. Returns true when the child passed.
-bool inFreshProcess(const std::function<void()>& body);
 
 // A fresh temporary data folder for one test, removed when it goes.
 class DataFolder {
@@ -36,7 +27,7 @@ private:
 
 // The book booted headless as the desktop host boots it: assets from the
 // built asset folder, data in the given folder, silent audio, the host's
-// calls recorded. Use inside inFreshProcess.
+// calls recorded. Tests use it inside inFreshProcess (tests/book/FreshProcess.h).
 class BookHarness {
 public:
     // With draw, frames are drawn by an off-screen renderer (render textures need one).

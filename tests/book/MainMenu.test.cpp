@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 #include "tests/support/AppDriver.h"
 #include "tests/support/LogCapture.h"
 

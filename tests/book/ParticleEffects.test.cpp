@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleFlower.h"
 #include "engine/scene/Scene.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 
 using book::testkit::BookHarness;
 using book::testkit::DataFolder;

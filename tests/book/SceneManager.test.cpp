@@ -9,6 +9,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;

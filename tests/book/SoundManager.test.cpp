@@ -8,6 +8,7 @@
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/platform/AudioEngine.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;

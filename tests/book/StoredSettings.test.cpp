@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;

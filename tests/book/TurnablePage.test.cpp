@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
 #include "tests/support/AppDriver.h"
 #include "tests/support/LogCapture.h"
 
