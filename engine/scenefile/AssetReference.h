@@ -4,9 +4,9 @@
 
 namespace vesu {
 
-// A file a scene-file node names: a picture, a font or another scene file.
+// A file a scene-file node names: a picture, a font, a text or another scene file.
 struct AssetReference {
-    enum class Type { Picture, Font, SubFile };
+    enum class Type { Picture, Font, Text, SubFile };
 
     Type type = Type::Picture;
     std::string name;

@@ -33,6 +33,7 @@ std::string assetTypeName(AssetReference::Type type) {
     switch (type) {
         case AssetReference::Type::Picture: return "picture";
         case AssetReference::Type::Font: return "font";
+        case AssetReference::Type::Text: return "text";
         case AssetReference::Type::SubFile: return "sub-file";
     }
     return "asset";

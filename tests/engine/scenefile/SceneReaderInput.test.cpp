@@ -5,6 +5,7 @@
 
 #include "engine/particles/ParticleFlower.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/TimelinePlayer.h"
@@ -52,6 +53,29 @@ TEST_F(SceneReaderInputTest, BadFilesGiveANullRootOrSkipTheNodeWithALineNamingFi
         Node* root = read(c.name);
         EXPECT_EQ(root != nullptr, c.rootExpected) << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name << " did not log: " << c.logged;
+    }
+}
+
+TEST_F(SceneReaderInputTest, ALabelTakesItsTextOrOneParagraphFromATextFile) {
+    struct Case {
+        const char* fields;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"("textFile": "texts/story.txt")", "First paragraph,\nstill first.\n\nSecond one.\n\nThird."},
+        {R"("textFile": "texts/story.txt", "paragraph": 1)", "First paragraph,\nstill first."},
+        {R"("textFile": "texts/story.txt", "paragraph": 2)", "Second one."},
+        {R"("textFile": "texts/story.txt", "paragraph": 3)", "Third."},
+        {R"("text": "kept", "textFile": "texts/story.txt", "paragraph": 4)", "kept"},
+        {R"("text": "kept", "textFile": "texts/nowhere.txt")", "kept"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        std::string text = std::string(R"({"format": 1, "root": {"kind": "label", )") + c.fields + "}}";
+        auto* label = dynamic_cast<Label*>(readText(text));
+        ASSERT_NE(label, nullptr) << c.fields;
+        EXPECT_EQ(label->getString(), c.shown) << c.fields;
+        EXPECT_EQ(log.lines().empty(), std::string(c.shown) != "kept") << c.fields;
     }
 }
 
