@@ -57,12 +57,34 @@ MainMenuScene* MainMenuScene::create() { return vesu::createZeroed<MainMenuScene
 MainMenuScene* MainMenuScene::getInstance() { return gInstance; }
 
 MainMenuScene::~MainMenuScene() {
-    for (vesu::MenuItemImage** item : {&playButton, &indonesianButton, &englishButton, &pageParentButton})
-        vesu::releaseAndClear(*item);
-    for (vesu::Node** node : {&nodeRoot, &ombrasi, &tarvok, &bird, &leaf, &leafRect, &bgPage01})
-        vesu::releaseAndClear(*node);
-    for (vesu::Sprite** sprite : {&bgBelongTo, &titleEng, &titleInd}) vesu::releaseAndClear(*sprite);
     if (gInstance == this) gInstance = nullptr;
+}
+
+const vesu::SceneClass<MainMenuScene>& MainMenuScene::sceneClass() {
+    using vesu::MemberKind;
+    static const auto table = vesu::SceneClass<MainMenuScene>("MainMenu")
+                                  .member("playButton", &MainMenuScene::playButton)
+                                  .member("indonesianButton", &MainMenuScene::indonesianButton)
+                                  .member("englishButton", &MainMenuScene::englishButton)
+                                  .member("pageParentButton", &MainMenuScene::pageParentButton)
+                                  .member("nodeRoot", &MainMenuScene::nodeRoot)
+                                  .member("ombrasi", &MainMenuScene::ombrasi, MemberKind::SubFile)
+                                  .member("tarvok", &MainMenuScene::tarvok, MemberKind::SubFile)
+                                  .member("bird", &MainMenuScene::bird)
+                                  .member("leaf", &MainMenuScene::leaf, MemberKind::SubFile)
+                                  .member("leafRect", &MainMenuScene::leafRect)
+                                  .member("bgPage01", &MainMenuScene::bgPage01)
+                                  .member("bgBelongTo", &MainMenuScene::bgBelongTo)
+                                  .member("titleEng", &MainMenuScene::titleEng)
+                                  .member("titleInd", &MainMenuScene::titleInd)
+                                  .menu("pressedPlay", &MainMenuScene::pressedPlay)
+                                  .menu("onIndonesianClicked", &MainMenuScene::onIndonesianClicked)
+                                  .menu("onEnglishClicked", &MainMenuScene::onEnglishClicked)
+                                  .menu("onParentPageClicked", &MainMenuScene::onParentPageClicked)
+                                  .callback("introDone", &MainMenuScene::introDone)
+                                  .timeline("Tutorial")
+                                  .timeline("loop");
+    return table;
 }
 
 bool MainMenuScene::init() {
@@ -86,32 +108,7 @@ bool MainMenuScene::init() {
 
 // ---- scene file ----
 
-vesu::SelectorResolver::MenuHandler MainMenuScene::resolveMenuSelector(const std::string& name) {
-    if (name == "pressedPlay") return [this](vesu::Ref* sender) { pressedPlay(sender); };
-    if (name == "onIndonesianClicked") return [this](vesu::Ref* sender) { onIndonesianClicked(sender); };
-    if (name == "onEnglishClicked") return [this](vesu::Ref* sender) { onEnglishClicked(sender); };
-    if (name == "onParentPageClicked") return [this](vesu::Ref* sender) { onParentPageClicked(sender); };
-    return {};
-}
-
-vesu::SelectorResolver::TimelineHandler MainMenuScene::resolveTimelineCallback(const std::string& name) {
-    if (name == "introDone") return [this](vesu::Node* node) { introDone(node); };
-    return {};
-}
-
-bool MainMenuScene::assignMember(const std::string& name, vesu::Node* node) {
-    return bindMember(name, node, "playButton", playButton) ||
-           bindMember(name, node, "indonesianButton", indonesianButton) ||
-           bindMember(name, node, "englishButton", englishButton) ||
-           bindMember(name, node, "pageParentButton", pageParentButton) ||
-           bindMember(name, node, "nodeRoot", nodeRoot) || bindMember(name, node, "ombrasi", ombrasi) ||
-           bindMember(name, node, "tarvok", tarvok) || bindMember(name, node, "bird", bird) ||
-           bindMember(name, node, "leaf", leaf) || bindMember(name, node, "leafRect", leafRect) ||
-           bindMember(name, node, "bgPage01", bgPage01) || bindMember(name, node, "bgBelongTo", bgBelongTo) ||
-           bindMember(name, node, "titleEng", titleEng) || bindMember(name, node, "titleInd", titleInd);
-}
-
-void MainMenuScene::onNodeLoaded(vesu::Node*) {
+void MainMenuScene::onLoaded(vesu::Node*) {
     setupPage(nodeRoot, nullptr);
     if (manager()->getManualFlipPage() && playButton) playButton->setVisible(false);
     if (manager()->getApplicationLanguage() == English) {
@@ -295,7 +292,3 @@ void MainMenuScene::reactToTouchEnd(const Point& location) {
     }
     if (boxContains(bird, local)) sound()->playSFX(sfx_bird, false);
 }
-
-MainMenuSceneLoader* MainMenuSceneLoader::loader() { return vesu::createZeroed<MainMenuSceneLoader>(); }
-
-vesu::Node* MainMenuSceneLoader::createNode(vesu::Node*, vesu::SceneReader*) { return MainMenuScene::create(); }

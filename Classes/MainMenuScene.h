@@ -2,10 +2,8 @@
 
 #include "Classes/misc/TurnablePage.h"
 #include "engine/scene/Layer.h"
-#include "engine/scenefile/LayerLoader.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoadListener.h"
-#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/SceneOwner.h"
 
 namespace vesu {
 class MenuItemImage;
@@ -17,13 +15,11 @@ class TimelinePlayer;
 // bird and a falling leaf that react to touches, the play, language and
 // parent buttons. It is a turnable page: dragging its corner opens the book,
 // and an idle cover peels its corner every few seconds.
-class MainMenuScene : public vesu::Layer,
-                      public vesu::MemberAssigner,
-                      public vesu::SelectorResolver,
-                      public vesu::NodeLoadListener,
-                      public TurnablePage {
+class MainMenuScene : public vesu::Layer, public vesu::SceneOwner<MainMenuScene>, public TurnablePage {
 public:
     static MainMenuScene* create();
+    // Members, selectors, callbacks and timelines of the scene file "MainMenu".
+    static const vesu::SceneClass<MainMenuScene>& sceneClass();
     // The cover created last; valid while it is the running scene.
     static MainMenuScene* getInstance();
     MainMenuScene() = default;
@@ -33,10 +29,7 @@ public:
     virtual vesu::TimelinePlayer* getAnimationManager() const { return animationManager; }
     virtual void setAnimationManager(vesu::TimelinePlayer* player) { animationManager = player; }
 
-    MenuHandler resolveMenuSelector(const std::string& name) override;
-    TimelineHandler resolveTimelineCallback(const std::string& name) override;
-    bool assignMember(const std::string& name, vesu::Node* node) override;
-    void onNodeLoaded(vesu::Node* root) override;
+    void onLoaded(vesu::Node* root) override;
 
     // The released cover travels 20 units a frame to the left edge, then opens the book.
     virtual void updateTouchSimulation(float dt);
@@ -91,8 +84,4 @@ private:
     vesu::Sprite* titleInd = nullptr;
 };
 
-class MainMenuSceneLoader : public vesu::LayerLoader {
-public:
-    static MainMenuSceneLoader* loader();
-    vesu::Node* createNode(vesu::Node* parent, vesu::SceneReader* reader) override;
-};
+using MainMenuSceneLoader = vesu::SceneLoader<MainMenuScene>;

@@ -1,8 +1,7 @@
 // SceneManager: loading scene files and every scene change.
 #include "Classes/SceneManager.h"
-#include "Classes/MainMenuScene.h"
 #include "Classes/SoundManager.h"
-#include "Classes/SplashScreen.h"
+#include "Classes/SceneTable.h"
 #include "Classes/TouchEffect.h"
 #include "ZvNative/ZvAnalytic.h"
 #include "engine/base/Log.h"
@@ -16,38 +15,6 @@
 using vesu::Director;
 using vesu::Log;
 
-namespace {
-
-// What the scene manager knows of each scene it can build: its file, the
-// loader of its owner class and, for the owners that take it, how the owner
-// is given the file's timeline player.
-struct SceneEntry {
-    SceneList scene;
-    const char* file;
-    vesu::NodeLoader* (*makeLoader)();
-    void (*giveTimelinePlayer)(vesu::TimelinePlayer* player);
-};
-
-vesu::NodeLoader* splashLoader() { return SplashScreenLoader::loader(); }
-vesu::NodeLoader* coverLoader() { return MainMenuSceneLoader::loader(); }
-
-void giveCoverTimelines(vesu::TimelinePlayer* player) {
-    if (MainMenuScene* cover = MainMenuScene::getInstance()) cover->setAnimationManager(player);
-}
-
-const SceneEntry kScenes[] = {
-    {SceneList::MainMenu, "MainMenu", &coverLoader, &giveCoverTimelines},
-    {SceneList::SplashScreen, "SplashScreen", &splashLoader, nullptr},
-};
-
-const SceneEntry* findScene(SceneList scene) {
-    for (const SceneEntry& entry : kScenes)
-        if (entry.scene == scene) return &entry;
-    return nullptr;
-}
-
-}  // namespace
-
 vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader) {
     vesu::NodeLoaderLibrary* library = vesu::NodeLoaderLibrary::create();
     library->registerLoader(name, loader);
@@ -58,7 +25,7 @@ vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader) 
 }
 
 void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
-    const SceneEntry* entry = findScene(scene);
+    const SceneEntry* entry = SceneTable::find(scene);
     if (!entry) {
         Log::error("switchPage: scene %d has no scene class yet; staying on the current scene",
                    static_cast<int>(scene));

@@ -15,6 +15,11 @@ vesu::Scene* SplashScreen::scene() {
 
 SplashScreen* SplashScreen::create() { return vesu::createZeroed<SplashScreen>(); }
 
+const vesu::SceneClass<SplashScreen>& SplashScreen::sceneClass() {
+    static const vesu::SceneClass<SplashScreen> table("SplashScreen");
+    return table;
+}
+
 bool SplashScreen::init() {
     if (!Layer::init()) return false;
     switched = false;
@@ -45,7 +50,3 @@ void SplashScreen::onTouchesMoved(const vesu::TouchSet& touches) {
 void SplashScreen::onTouchesEnded(const vesu::TouchSet& touches) {
     SceneManager::getInstance()->getTouchEffect()->hideForTouch(touches);
 }
-
-SplashScreenLoader* SplashScreenLoader::loader() { return vesu::createZeroed<SplashScreenLoader>(); }
-
-vesu::Node* SplashScreenLoader::createNode(vesu::Node*, vesu::SceneReader*) { return SplashScreen::create(); }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "engine/scenefile/LayerLoader.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoadListener.h"
-#include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/SceneOwner.h"
 
 namespace vesu {
 class Scene;
@@ -12,16 +10,15 @@ class Scene;
 
 // The title card shown for three seconds at start, then the cover. Touches
 // only show the sparkle; they do not shorten the wait.
-class SplashScreen : public vesu::Layer,
-                     public vesu::MemberAssigner,
-                     public vesu::SelectorResolver,
-                     public vesu::NodeLoadListener {
+class SplashScreen : public vesu::Layer, public vesu::SceneOwner<SplashScreen> {
 public:
     static constexpr float kShowSeconds = 3.0f;
 
     // A new scene holding the splash layer loaded from its scene file.
     static vesu::Scene* scene();
     static SplashScreen* create();
+    // The splash card binds nothing from its file.
+    static const vesu::SceneClass<SplashScreen>& sceneClass();
     bool init() override;
 
     void update(float dt) override;
@@ -29,21 +26,12 @@ public:
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;
 
-    bool assignMember(const std::string& name, vesu::Node* node) override { return false; }
-    MenuHandler resolveMenuSelector(const std::string& name) override { return {}; }
-    TimelineHandler resolveTimelineCallback(const std::string& name) override { return {}; }
-    void onNodeLoaded(vesu::Node* root) override {}
-
     [[nodiscard]] float getElapsed() const { return elapsed; }
     [[nodiscard]] bool isSwitched() const { return switched; }
 
 private:
-    float elapsed;
-    bool switched;
+    float elapsed = 0;
+    bool switched = false;
 };
 
-class SplashScreenLoader : public vesu::LayerLoader {
-public:
-    static SplashScreenLoader* loader();
-    vesu::Node* createNode(vesu::Node* parent, vesu::SceneReader* reader) override;
-};
+using SplashScreenLoader = vesu::SceneLoader<SplashScreen>;

@@ -208,15 +208,19 @@ void SceneChecker::compareWithOwner(const Found& found, const std::string& file)
     if (!owner) return;
     const NodeKindTable& kinds = NodeKindTable::shared();
     std::string who = "class \"" + found.rootClass + "\"";
-    if (const Json::Value* members = fieldOf(*owner, "members")) {
-        for (const std::string& name : members->isObject() ? members->getMemberNames() : std::vector<std::string>()) {
+    for (const char* key : {"members", "optionalMembers"}) {
+        const Json::Value* members = fieldOf(*owner, key);
+        bool required = std::string(key) == "members";
+        for (const std::string& name : members && members->isObject() ? members->getMemberNames()
+                                                                       : std::vector<std::string>()) {
             std::string wanted = (*members)[name].isString() ? (*members)[name].asString() : "node";
             auto it = found.members.find(name);
-            if (it == found.members.end())
-                problem(file, "members", "lacks member \"" + name + "\" (" + wanted + ") that " + who + " binds");
-            else if (!kinds.isA(it->second, wanted))
+            if (it == found.members.end()) {
+                if (required) problem(file, "members", "lacks member \"" + name + "\" (" + wanted + ") that " + who + " binds");
+            } else if (!kinds.isA(it->second, wanted)) {
                 problem(file, "members", "member \"" + name + "\" is a " + it->second + "; " + who + " wants a " +
                                              wanted);
+            }
         }
     }
     struct Listed {

@@ -21,8 +21,9 @@ public:
     explicit SceneChecker(std::vector<std::string> assetRoots);
 
     // The owner table: {"owners": {"Page1": {"members": {"nextButton":
-    // "menuItemImage"}, "menuSelectors": [...], "callbacks": [...],
-    // "timelines": [...]}}}. False, with a problem recorded, when it is not
+    // "menuItemImage"}, "optionalMembers": {...}, "menuSelectors": [...],
+    // "callbacks": [...], "timelines": [...]}}} (optional members are checked
+    // for their kind only where a file has them). False, with a problem recorded, when it is not
     // such a table.
     bool loadExpectations(const std::string& path);
     bool setExpectations(const Json::Value& table, const std::string& label);
