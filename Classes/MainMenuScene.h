@@ -2,6 +2,7 @@
 
 #include "Classes/misc/TurnablePage.h"
 #include "engine/scene/Layer.h"
+#include "engine/scenefile/SceneClass.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/SceneOwner.h"
 
@@ -15,11 +16,12 @@ class TimelinePlayer;
 // bird and a falling leaf that react to touches, the play, language and
 // parent buttons. It is a turnable page: dragging its corner opens the book,
 // and an idle cover peels its corner every few seconds.
-class MainMenuScene : public vesu::Layer, public vesu::SceneOwner<MainMenuScene>, public TurnablePage {
+class MainMenuScene : public vesu::Layer, public vesu::SceneOwner, public TurnablePage {
 public:
     static MainMenuScene* create();
     // Members, selectors, callbacks and timelines of the scene file "MainMenu".
     static const vesu::SceneClass<MainMenuScene>& sceneClass();
+    const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     // The cover created last; valid while it is the running scene.
     static MainMenuScene* getInstance();
     MainMenuScene() = default;

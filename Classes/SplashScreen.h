@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/scenefile/SceneClass.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/SceneOwner.h"
 
@@ -10,7 +11,7 @@ class Scene;
 
 // The title card shown for three seconds at start, then the cover. Touches
 // only show the sparkle; they do not shorten the wait.
-class SplashScreen : public vesu::Layer, public vesu::SceneOwner<SplashScreen> {
+class SplashScreen : public vesu::Layer, public vesu::SceneOwner {
 public:
     static constexpr float kShowSeconds = 3.0f;
 
@@ -19,6 +20,7 @@ public:
     static SplashScreen* create();
     // The splash card binds nothing from its file.
     static const vesu::SceneClass<SplashScreen>& sceneClass();
+    const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     bool init() override;
 
     void update(float dt) override;

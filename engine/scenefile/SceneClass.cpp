@@ -32,6 +32,18 @@ int SceneClassBase::indexOf(const std::string& member) const {
     return -1;
 }
 
+SelectorResolver::MenuHandler SceneClassBase::resolveMenu(SceneOwner& owner, const std::string& name) const {
+    for (const MenuCall& m : menuCalls_)
+        if (m.name == name) return [&owner, call = m.call](Ref* sender) { call(owner, sender); };
+    return {};
+}
+
+SelectorResolver::TimelineHandler SceneClassBase::resolveCallback(SceneOwner& owner, const std::string& name) const {
+    for (const CallbackCall& c : callbackCalls_)
+        if (c.name == name) return [&owner, call = c.call](Node* node) { call(owner, node); };
+    return {};
+}
+
 Json::Value SceneClassBase::expectations() const {
     Json::Value owner(Json::objectValue);
     for (const MemberInfo& info : infos_)

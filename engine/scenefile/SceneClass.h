@@ -13,6 +13,7 @@ namespace vesu {
 
 class Node;
 class Ref;
+class SceneOwner;
 
 // Everything one scene owner class declares to its scene files, in one
 // table: its members (name, field, kind, required or not), its menu
@@ -22,7 +23,8 @@ class Ref;
 // facts (expectations()), so a name is written once in C++ and once in the
 // scene file. Fields are plain pointers of the owner (or of a base of it);
 // the references bound members hold are kept by SceneOwner, not here.
-// Built once per class (a function-local static); engine thread only.
+// Built once per class (a function-local static) by SceneClass<Owner>, whose
+// entries cast the SceneOwner they are given to Owner; engine thread only.
 class SceneClassBase {
 public:
     struct MemberInfo {
@@ -47,7 +49,34 @@ public:
     // Optional members are checked for their kind only when present ("optionalMembers").
     [[nodiscard]] Json::Value expectations() const;
 
+    // Stores `node` in the field of member `index` when it is of the field's
+    // type; false (reported through the assertion log when the node is of
+    // another kind) when it is not.
+    bool store(SceneOwner& owner, int index, Node* node) const {
+        return binders_[static_cast<size_t>(index)].store(owner, node);
+    }
+    [[nodiscard]] bool isStored(const SceneOwner& owner, int index) const {
+        return binders_[static_cast<size_t>(index)].isStored(owner);
+    }
+    // The handler of a menu selector or timeline callback bound to `owner`;
+    // empty for names not in the table.
+    [[nodiscard]] SelectorResolver::MenuHandler resolveMenu(SceneOwner& owner, const std::string& name) const;
+    [[nodiscard]] SelectorResolver::TimelineHandler resolveCallback(SceneOwner& owner, const std::string& name) const;
+
 protected:
+    struct Binder {
+        std::function<bool(SceneOwner&, Node*)> store;
+        std::function<bool(const SceneOwner&)> isStored;
+    };
+    struct MenuCall {
+        std::string name;
+        std::function<void(SceneOwner&, Ref*)> call;
+    };
+    struct CallbackCall {
+        std::string name;
+        std::function<void(SceneOwner&, Node*)> call;
+    };
+
     // Reports a node of the wrong kind through the assertion log.
     static void reportWrongKind(const std::string& className, const std::string& name, const Node* node,
                                 MemberKind wanted);
@@ -57,8 +86,12 @@ protected:
     std::vector<std::string> menus_;
     std::vector<std::string> callbacks_;
     std::vector<std::string> timelines_;
+    std::vector<Binder> binders_;
+    std::vector<MenuCall> menuCalls_;
+    std::vector<CallbackCall> callbackCalls_;
 };
 
+// Owner derives (not virtually) from SceneOwner.
 template <typename Owner>
 class SceneClass : public SceneClassBase {
 public:
@@ -79,95 +112,56 @@ public:
     template <typename Base>
     SceneClass& menu(const char* name, void (Base::*handler)()) {
         auto call = static_cast<void (Owner::*)()>(handler);
-        return addMenu(name, [call](Owner& owner, Ref*) { (owner.*call)(); });
+        menuCalls_.push_back({name, [call](SceneOwner& owner, Ref*) { (as(owner).*call)(); }});
+        return listed(menus_, name);
     }
     template <typename Base>
     SceneClass& menu(const char* name, void (Base::*handler)(Ref*)) {
         auto call = static_cast<void (Owner::*)(Ref*)>(handler);
-        return addMenu(name, [call](Owner& owner, Ref* sender) { (owner.*call)(sender); });
+        menuCalls_.push_back({name, [call](SceneOwner& owner, Ref* sender) { (as(owner).*call)(sender); }});
+        return listed(menus_, name);
     }
     template <typename Base>
     SceneClass& callback(const char* name, void (Base::*handler)()) {
         auto call = static_cast<void (Owner::*)()>(handler);
-        return addCallback(name, [call](Owner& owner, Node*) { (owner.*call)(); });
+        callbackCalls_.push_back({name, [call](SceneOwner& owner, Node*) { (as(owner).*call)(); }});
+        return listed(callbacks_, name);
     }
     template <typename Base>
     SceneClass& callback(const char* name, void (Base::*handler)(Node*)) {
         auto call = static_cast<void (Owner::*)(Node*)>(handler);
-        return addCallback(name, [call](Owner& owner, Node* node) { (owner.*call)(node); });
+        callbackCalls_.push_back({name, [call](SceneOwner& owner, Node* node) { (as(owner).*call)(node); }});
+        return listed(callbacks_, name);
     }
     // A timeline the class runs on its own file by name ("Tutorial").
-    SceneClass& timeline(const char* name) {
-        timelines_.emplace_back(name);
-        return *this;
-    }
-
-    // Stores `node` in the field of member `index` when it is of the field's
-    // type; false (reported through the assertion log) when it is not.
-    bool store(Owner& owner, int index, Node* node) const {
-        return binders_[static_cast<size_t>(index)].store(owner, node);
-    }
-    [[nodiscard]] bool isStored(const Owner& owner, int index) const {
-        return binders_[static_cast<size_t>(index)].isStored(owner);
-    }
-    // The menu selector's handler bound to `owner`; empty for names not in the table.
-    [[nodiscard]] SelectorResolver::MenuHandler resolveMenu(Owner& owner, const std::string& name) const {
-        for (const auto& m : menuCalls_)
-            if (m.name == name) return [&owner, call = m.call](Ref* sender) { call(owner, sender); };
-        return {};
-    }
-    [[nodiscard]] SelectorResolver::TimelineHandler resolveCallback(Owner& owner, const std::string& name) const {
-        for (const auto& c : callbackCalls_)
-            if (c.name == name) return [&owner, call = c.call](Node* node) { call(owner, node); };
-        return {};
-    }
+    SceneClass& timeline(const char* name) { return listed(timelines_, name); }
 
 private:
-    struct Binder {
-        std::function<bool(Owner&, Node*)> store;
-        std::function<bool(const Owner&)> isStored;
-    };
-    struct MenuCall {
-        std::string name;
-        std::function<void(Owner&, Ref*)> call;
-    };
-    struct CallbackCall {
-        std::string name;
-        std::function<void(Owner&, Node*)> call;
-    };
+    static Owner& as(SceneOwner& owner) { return static_cast<Owner&>(owner); }
+    static const Owner& as(const SceneOwner& owner) { return static_cast<const Owner&>(owner); }
 
     template <typename T>
     SceneClass& addMember(const char* name, T* Owner::*field, MemberKind kind, bool required) {
         std::string className = className_;
         std::string memberName = name;
         binders_.push_back(Binder{
-            [field, className, memberName, kind](Owner& owner, Node* node) {
+            [field, className, memberName, kind](SceneOwner& owner, Node* node) {
                 T* typed = dynamic_cast<T*>(node);
                 if (node && !typed) {
                     reportWrongKind(className, memberName, node, kind);
                     return false;
                 }
-                owner.*field = typed;
+                as(owner).*field = typed;
                 return typed != nullptr;
             },
-            [field](const Owner& owner) { return owner.*field != nullptr; }});
+            [field](const SceneOwner& owner) { return as(owner).*field != nullptr; }});
         infos_.push_back({name, kind, required});
         return *this;
     }
-    SceneClass& addMenu(const char* name, std::function<void(Owner&, Ref*)> call) {
-        menus_.emplace_back(name);
-        menuCalls_.push_back({name, std::move(call)});
+    SceneClass& listed(std::vector<std::string>& names, const char* name) {
+        names.emplace_back(name);
         return *this;
     }
-    SceneClass& addCallback(const char* name, std::function<void(Owner&, Node*)> call) {
-        callbacks_.emplace_back(name);
-        callbackCalls_.push_back({name, std::move(call)});
-        return *this;
-    }
-
-    std::vector<Binder> binders_;
-    std::vector<MenuCall> menuCalls_;
-    std::vector<CallbackCall> callbackCalls_;
 };
 
 }  // namespace vesu
