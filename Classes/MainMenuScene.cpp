@@ -23,11 +23,6 @@ namespace {
 
 MainMenuScene* gInstance = nullptr;
 
-constexpr float kHintRest = 164.0f;
-constexpr float kHintTravel = 40.0f;
-constexpr float kHintStep = 2.0f;
-constexpr float kHintIdleSeconds = 4.0f;
-constexpr float kTurnStep = 20.0f;
 constexpr float kLanguageBusySeconds = 1.0f;
 
 SceneManager* manager() { return SceneManager::getInstance(); }
@@ -92,10 +87,7 @@ bool MainMenuScene::init() {
     gInstance = this;
     languageBusy = false;
     isIntroDone = false;
-    hintX = VisibleRect::size().width - kHintRest;
-    hintY = 60;
-    hintWait = 0;
-    hintOutward = false;
+    hint.reset(VisibleRect::size().width);
     languageBusyTime = 0;
     if (!sound()->isBGMPlaying(music_vesu_intro)) {
         sound()->stopBGM(true);
@@ -195,38 +187,10 @@ void MainMenuScene::update(float dt) {
     }
 }
 
-void MainMenuScene::updateTurnablePage(float dt) {
-    if (!manager()->getManualFlipPage() || !isPageComplete() || getIsOnChoosePage()) return;
-    if (hintWait <= kHintIdleSeconds) {
-        hintWait += dt;
-        return;
-    }
-    if (curlArea >= 0) return;
-    float rest = VisibleRect::size().width - kHintRest;
-    if (hintOutward) {
-        hintX += kHintStep;
-        curlPage(Point(hintX, hintY), true);
-        if (hintX > rest) {
-            hintOutward = false;
-            hintWait = 0;
-        }
-    } else {
-        hintX -= kHintStep;
-        curlPage(Point(hintX, hintY), true);
-        if (hintX < rest - kHintTravel) hintOutward = true;
-    }
-}
+void MainMenuScene::updateTurnablePage(float dt) { hint.step(*this, dt, manager()->getManualFlipPage(), false); }
 
 void MainMenuScene::updateTouchSimulation(float) {
-    Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
-    if (simulationDirection != 1) return;
-    if (simulatedTouch.x > 0) {
-        simulatedTouch.x -= kTurnStep;
-        Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
-        Log::info("touchSimulation_y = %f", static_cast<double>(simulatedTouch.y));
-        curlPage(simulatedTouch, false);
-        return;
-    }
+    if (stepTurn() != TurnStep::TurnedForward) return;
     Log::info("animation complete");
     sound()->stopVoice();
     sound()->removeOnCompletionCallback();

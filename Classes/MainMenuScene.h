@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/misc/CornerHint.h"
 #include "Classes/misc/TurnablePage.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/SceneClass.h"
@@ -51,7 +52,7 @@ public:
 
     [[nodiscard]] bool isLanguageBusy() const { return languageBusy; }
     [[nodiscard]] bool getIsIntroDone() const { return isIntroDone; }
-    [[nodiscard]] float getHintX() const { return hintX; }
+    [[nodiscard]] float getHintX() const { return hint.hintCurlX; }
 
 private:
     // Switches to `language` unless a change is still settling; `choose` and
@@ -65,10 +66,7 @@ private:
     bool languageBusy = false;
     float languageBusyTime = 0;
     bool isIntroDone = false;
-    float hintX = 0;
-    float hintY = 0;
-    float hintWait = 0;
-    bool hintOutward = false;
+    CornerHint hint;
 
     vesu::MenuItemImage* playButton = nullptr;
     vesu::MenuItemImage* indonesianButton = nullptr;

@@ -332,6 +332,19 @@ int TurnablePage::endCurl(const Point& location) {
     return 0;
 }
 
+TurnablePage::TurnStep TurnablePage::stepTurn() {
+    Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
+    const bool forward = simulationDirection == 1;
+    if (!forward && simulationDirection != 2) return TurnStep::None;
+    const bool arrived = forward ? simulatedTouch.x <= 0 : simulatedTouch.x >= targetSize.width;
+    if (arrived) return forward ? TurnStep::TurnedForward : TurnStep::TurnedBack;
+    simulatedTouch.x += forward ? -kTurnStep : kTurnStep;
+    Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
+    Log::info("touchSimulation_y = %f", static_cast<double>(simulatedTouch.y));
+    curlPage(simulatedTouch, false);
+    return TurnStep::Moving;
+}
+
 void TurnablePage::restCorner() {
     curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true);
 }

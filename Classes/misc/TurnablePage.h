@@ -81,6 +81,15 @@ public:
     // A point that is not a finite number is ignored: 0 (logged).
     int endCurl(const vesu::Point& location);
 
+    // What one frame of a released turn did (see stepTurn).
+    enum class TurnStep { Moving, TurnedForward, TurnedBack, None };
+    static constexpr float kTurnStep = 20.0f;
+    // One frame of a released turn, 20 points whatever the frame time:
+    // direction 1 moves simulatedTouch towards x = 0, direction 2 towards the
+    // target width, each step curled as a finger would (with its log lines).
+    // Once there it reports the turn done; any other direction does nothing.
+    TurnStep stepTurn();
+
     // True curls the corner up to its resting pose.
     void setPageComplete(bool complete);
     [[nodiscard]] bool isPageComplete() const { return pageComplete; }

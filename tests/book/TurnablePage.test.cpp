@@ -815,7 +815,9 @@ TEST(TurnablePage, PageRollsLikePaperOnScreen) {
         const Image flat = s.driver.screenshot();
         const char* folder = std::getenv("VESU_CURL_SHOTS");
         auto keep = [folder](const Image& frame, const char* name) {
-            if (folder) EXPECT_TRUE(frame.saveToFile(std::string(folder) + "/curl-" + name + ".png"));
+            if (folder) {
+                EXPECT_TRUE(frame.saveToFile(std::string(folder) + "/curl-" + name + ".png"));
+            }
         };
 
         s.curl.setPageComplete(true);

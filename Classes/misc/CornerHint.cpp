@@ -1,0 +1,35 @@
+#include "Classes/misc/CornerHint.h"
+
+#include "Classes/misc/TurnablePage.h"
+#include "engine/base/Log.h"
+
+void CornerHint::reset(float visibleWidth) {
+    restX_ = visibleWidth - TurnablePage::kRestingInsetX;
+    hintCurlX = restX_;
+    hintCurlY = TurnablePage::kRestingY;
+    hintIdleTime = 0;
+    hintCurlReturning = false;
+}
+
+void CornerHint::step(TurnablePage& page, float dt, bool manualFlip, bool logTurns) {
+    if (!manualFlip || !page.isPageComplete() || page.getIsOnChoosePage()) return;
+    if (hintIdleTime <= kWaitSeconds) {
+        hintIdleTime += dt;
+        return;
+    }
+    if (page.curlArea >= 0) return;
+    if (hintCurlReturning) {
+        hintCurlX += kStep;
+        page.curlPage(vesu::Point(hintCurlX, hintCurlY), true);
+        if (hintCurlX > restX_) {
+            hintCurlReturning = false;
+            hintIdleTime = 0;
+        }
+        if (logTurns) vesu::Log::info("flipDirection");
+    } else {
+        hintCurlX -= kStep;
+        page.curlPage(vesu::Point(hintCurlX, hintCurlY), true);
+        if (hintCurlX < restX_ - kTravel) hintCurlReturning = true;
+        if (logTurns) vesu::Log::info("!!!!flipDirection");
+    }
+}
