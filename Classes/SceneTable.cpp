@@ -1,6 +1,11 @@
 #include "Classes/SceneTable.h"
 
 #include "Classes/MainMenuScene.h"
+#include "Classes/Page1.h"
+#include "Classes/Page2.h"
+#include "Classes/Page3.h"
+#include "Classes/Page4.h"
+#include "Classes/Page5.h"
 #include "Classes/SplashScreen.h"
 
 namespace {
@@ -29,6 +34,11 @@ const std::vector<SceneEntry>& SceneTable::entries() {
     static const std::vector<SceneEntry> scenes = {
         sceneEntry<SplashScreen>(SceneList::SplashScreen, "SplashScreen"),
         sceneEntry<MainMenuScene>(SceneList::MainMenu, "MainMenu"),
+        sceneEntry<Page1>(SceneList::Page1, "Page1"),
+        sceneEntry<Page2>(SceneList::Page2, "Page2"),
+        sceneEntry<Page3>(SceneList::Page3, "Page3"),
+        sceneEntry<Page4>(SceneList::Page4, "Page4"),
+        sceneEntry<Page5>(SceneList::Page5, "Page5"),
     };
     return scenes;
 }

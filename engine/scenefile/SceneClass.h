@@ -108,6 +108,12 @@ public:
     SceneClass& optional(const char* name, T* Base::*field, MemberKind kind = memberKindOf<T>()) {
         return addMember(name, static_cast<T* Owner::*>(field), kind, false);
     }
+    // A required member stored in element `index` of an array field.
+    template <typename T, typename Base, size_t N>
+    SceneClass& member(const char* name, T* (Base::*field)[N], size_t index, MemberKind kind = memberKindOf<T>()) {
+        auto array = static_cast<T* (Owner::*)[N]>(field);
+        return addSlot<T>(name, [array, index](Owner& owner) -> T*& { return (owner.*array)[index]; }, kind, true);
+    }
 
     template <typename Base>
     SceneClass& menu(const char* name, void (Base::*handler)()) {
@@ -142,19 +148,24 @@ private:
 
     template <typename T>
     SceneClass& addMember(const char* name, T* Owner::*field, MemberKind kind, bool required) {
+        return addSlot<T>(name, [field](Owner& owner) -> T*& { return owner.*field; }, kind, required);
+    }
+    // `slot` gives the owner's field that holds the member.
+    template <typename T, typename Slot>
+    SceneClass& addSlot(const char* name, Slot slot, MemberKind kind, bool required) {
         std::string className = className_;
         std::string memberName = name;
         binders_.push_back(Binder{
-            [field, className, memberName, kind](SceneOwner& owner, Node* node) {
+            [slot, className, memberName, kind](SceneOwner& owner, Node* node) {
                 T* typed = dynamic_cast<T*>(node);
                 if (node && !typed) {
                     reportWrongKind(className, memberName, node, kind);
                     return false;
                 }
-                as(owner).*field = typed;
+                slot(as(owner)) = typed;
                 return typed != nullptr;
             },
-            [field](const SceneOwner& owner) { return as(owner).*field != nullptr; }});
+            [slot](const SceneOwner& owner) { return slot(const_cast<Owner&>(as(owner))) != nullptr; }});
         infos_.push_back({name, kind, required});
         return *this;
     }

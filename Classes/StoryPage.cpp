@@ -1,0 +1,298 @@
+#include "Classes/StoryPage.h"
+
+#include "Classes/ExplosionEffect.h"
+#include "Classes/SceneManager.h"
+#include "Classes/SceneTable.h"
+#include "Classes/SoundManager.h"
+#include "Classes/TouchEffect.h"
+#include "Classes/VisibleRect.h"
+#include "Classes/ZvVoiceCallback.h"
+#include "ZvNative/ZvAnalytic.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleExplosion.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Touch.h"
+#include "engine/scenefile/TimelinePlayer.h"
+
+using vesu::Log;
+using vesu::Point;
+
+namespace {
+
+SceneManager* manager() { return SceneManager::getInstance(); }
+SoundManager* sound() { return SoundManager::getInstance(); }
+
+vesu::TimelinePlayer* playerOf(vesu::Node* node) {
+    return node ? dynamic_cast<vesu::TimelinePlayer*>(node->getUserObject()) : nullptr;
+}
+
+constexpr float kBurstDelay = 0.01f;
+constexpr float kCompleteDelay = 1.0f;
+constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85)
+constexpr float kBurstY = 85.0f;
+
+}  // namespace
+
+StoryPage::StoryPage(SceneList scene) : profile(PageProfile::of(scene)) {}
+
+StoryPage::~StoryPage() {
+    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnDestroy) leavePage();
+}
+
+bool StoryPage::init() {
+    if (!Layer::init()) return false;
+    hint.reset(VisibleRect::size().width);
+    isChoosingPage = false;
+    isIntroDone = false;
+    storyStep = 1;
+    if (profile.music >= 0 && !sound()->isBGMPlaying(profile.music)) {
+        sound()->stopBGM(true);
+        sound()->playBGM(profile.music);
+    }
+    setTouchEnabled(true);
+    scheduleUpdate();
+    ZvAnalytic::logEventWithTime(playTimeEvent().c_str());
+    return true;
+}
+
+std::string StoryPage::playTimeEvent() const { return std::string("Play Time: Page ") + profile.number; }
+
+void StoryPage::leavePage() {
+    if (playTimeEnded) return;
+    playTimeEnded = true;
+    ZvAnalytic::logEventWithTimeEnded(playTimeEvent().c_str());
+}
+
+void StoryPage::onLoaded(vesu::Node*) {
+    if (auto* listener = dynamic_cast<ZvVoiceCallback*>(this)) sound()->setOnCompletionCallback(listener);
+    setupPage(nodeRoot, bg_prev);
+    if (isManualFlip()) {
+        if (nextButton) nextButton->setVisible(false);
+        if (prevButton) prevButton->setVisible(false);
+    }
+    prepare();
+    schedule(&StoryPage::updateTurnablePage);
+}
+
+// ---- the story ----
+
+void StoryPage::introDone() {
+    isIntroDone = true;
+    setButtonsEnabled(true);
+    showTextAndNarrate(storyTextI01, storyTextE01, profile.voiceIndonesian, profile.voiceEnglish);
+}
+
+void StoryPage::showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english, int voiceIndonesian,
+                                   int voiceEnglish) {
+    vesu::Label* label = isIndonesian() ? indonesian : english;
+    int voice = isIndonesian() ? voiceIndonesian : voiceEnglish;
+    if (label) label->setVisible(true);
+    if (voice >= 0) sound()->playVoice(voice);
+}
+
+void StoryPage::nextStory() {
+    const PageProfile::StoryRule& rule = profile.rule;
+    if (!rule.active) return;
+    if (rule.step != 0 && storyStep != rule.step) return;
+    if (rule.lastCompleted && lastCompletedTimeline() != rule.lastCompleted) return;
+    if (rule.onlyOnce && !isOpenForCompletion()) return;
+    if (rule.advancesTo != 0) storyStep = rule.advancesTo;
+    if (rule.completes) completeStory();
+}
+
+void StoryPage::completeStory() {
+    sound()->playSFX(sfx_cring, false);
+    if (nodeRoot) {
+        nodeRoot->runAction(vesu::Sequence::create(
+            {vesu::DelayTime::create(kBurstDelay), vesu::CallFunc::create([this] { callParticle(); })}));
+    }
+    setTouchEnabled(false);
+}
+
+void StoryPage::callParticle() {
+    burstAtCorner(profile.burstZOrder);
+    completePageAfter(kCompleteDelay);
+}
+
+void StoryPage::burstAtCorner(int z) {
+    if (!nodeRoot) return;
+    Point corner(VisibleRect::size().width - kBurstInsetX, kBurstY);
+    burstAt(nodeRoot->convertToNodeSpace(corner), z);
+}
+
+void StoryPage::completePageAfter(float seconds) {
+    if (!nodeRoot) return;
+    nodeRoot->runAction(vesu::Sequence::create(
+        {vesu::DelayTime::create(seconds), vesu::CallFunc::create([this] { pageComplete(); })}));
+}
+
+void StoryPage::burstAt(const Point& local, int z, const char* texture) {
+    if (!nodeRoot) return;
+    ExplosionEffect burst;
+    if (!burst.getEmitter()) return;
+    if (texture) burst.setTexture(texture);
+    burst.setPos(local.x, local.y);
+    nodeRoot->addChild(burst.getEmitter(), z);
+}
+
+void StoryPage::pageComplete() {
+    if (isManualFlip()) {
+        setPageComplete(true);
+    } else if (nextButton) {
+        nextButton->setVisible(true);
+    }
+    setTouchEnabled(true);
+}
+
+bool StoryPage::isOpenForCompletion() const {
+    return !isPageComplete() && !(nextButton && nextButton->isVisible());
+}
+
+bool StoryPage::isStoryComplete() const {
+    const PageProfile::RestoreTest& test = profile.restore;
+    if (test.lastCompleted) return lastCompletedTimeline() == test.lastCompleted;
+    return test.minStep != 0 && storyStep >= test.minStep;
+}
+
+std::string StoryPage::lastCompletedTimeline() const {
+    return animationManager ? animationManager->getLastCompletedSequenceName() : std::string();
+}
+
+// ---- turning ----
+
+bool StoryPage::turnTo(SceneList scene, int transition, bool backwards) {
+    if (!SceneTable::find(scene)) {
+        Log::error("%s: %s is not built yet; the page stays", profile.className, SceneTable::nameOf(scene));
+        return false;
+    }
+    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnLeave) leavePage();
+    manager()->switchPage(scene, static_cast<TransitionList>(transition), backwards);
+    return true;
+}
+
+void StoryPage::pressedNext() {
+    if (profile.stopsEffectsOnLeave) sound()->stopAllSFX();
+    if (profile.completesPage != 0) manager()->setPageComplete(profile.completesPage, true);
+    sound()->playSFX(ui_next_prev, false);
+    if (turnTo(profile.next, static_cast<int>(TransitionList::PageTurn), false)) setButtonsEnabled(false);
+}
+
+void StoryPage::pressedBack() {
+    if (profile.stopsEffectsOnLeave) sound()->stopAllSFX();
+    sound()->playSFX(ui_back, false);
+    if (turnTo(profile.back, static_cast<int>(TransitionList::PageTurn), true)) setButtonsEnabled(false);
+}
+
+void StoryPage::updateTouchSimulation(float) {
+    TurnStep step = stepTurn();
+    if (step != TurnStep::TurnedForward && step != TurnStep::TurnedBack) return;
+    const bool forward = step == TurnStep::TurnedForward;
+    if (profile.stopsEffectsOnLeave) sound()->stopAllSFX();
+    Log::info("animation complete");
+    sound()->stopVoice();
+    sound()->removeOnCompletionCallback();
+    sound()->playSFX(ui_swipe, false);
+    Log::info(forward ? "Right button pressed" : "left button pressed");
+    if (forward && profile.completesPage != 0) manager()->setPageComplete(profile.completesPage, true);
+    unschedule(&StoryPage::updateTouchSimulation);
+    if (turnTo(forward ? profile.next : profile.back, static_cast<int>(TransitionList::None), true)) return;
+    // The turn was refused: the page is put back as it was before the finger lifted it.
+    if (auto* listener = dynamic_cast<ZvVoiceCallback*>(this)) sound()->setOnCompletionCallback(listener);
+    endCurl(Point(forward ? VisibleRect::size().width : 0.0f, simulatedTouch.y));
+    simulationDirection = 0;
+    setTouchEnabled(true);
+}
+
+void StoryPage::updateTurnablePage(float dt) { hint.step(*this, dt, isManualFlip(), true); }
+
+// ---- the page browser ----
+
+void StoryPage::pageSelection() {
+    // The browser and the blurred page join here once they exist; until then the page stays as it is.
+    Log::info("%s: the page browser is not built yet", profile.className);
+}
+
+void StoryPage::closePageSelection() {}
+
+void StoryPage::blurDone() {
+    setButtonsEnabled(true);
+    isChoosingPage = false;
+    setOnChoosePage(false);
+    if (isStoryComplete() && isManualFlip()) setPageComplete(true);
+}
+
+// ---- per frame ----
+
+void StoryPage::update(float dt) {
+    frameWork(dt);
+    if (isChoosingPage) closePageSelection();
+}
+
+// ---- touches ----
+
+void StoryPage::onTouchesBegan(const vesu::TouchSet& touches) {
+    if (touches.empty()) return;
+    Point location = touches.front()->getLocation();
+    manager()->getTouchEffect()->showTouchEffect(location);
+    if (nodeRoot) touchBegan(nodeRoot->convertToNodeSpace(location));
+}
+
+void StoryPage::onTouchesMoved(const vesu::TouchSet& touches) {
+    if (touches.empty()) return;
+    vesu::Touch* touch = touches.front();
+    Point location = touch->getLocation();
+    manager()->getTouchEffect()->showTouchEffect(location);
+    bool curled = isManualFlip() && curlPage(location, false);
+    if (nodeRoot)
+        touchMoved(nodeRoot->convertToNodeSpace(location), nodeRoot->convertToNodeSpace(touch->getPreviousLocation()),
+                   curled);
+}
+
+void StoryPage::onTouchesEnded(const vesu::TouchSet& touches) {
+    if (touches.empty()) return;
+    Point location = touches.front()->getLocation();
+    manager()->getTouchEffect()->hideTouchEffect();
+    int turn = 0;
+    if (isManualFlip()) {
+        turn = endCurl(location);
+        if (turn > 0) {
+            simulatedTouch = location;
+            simulationDirection = turn;
+            setTouchEnabled(false);
+            schedule(&StoryPage::updateTouchSimulation);
+        }
+    }
+    nextStory();
+    if (nodeRoot) touchEnded(nodeRoot->convertToNodeSpace(location), turn);
+}
+
+// ---- helpers ----
+
+bool StoryPage::isIndonesian() { return manager()->getApplicationLanguage() != English; }
+
+bool StoryPage::isManualFlip() { return manager()->getManualFlipPage(); }
+
+void StoryPage::setButtonsEnabled(bool enabled) {
+    for (vesu::MenuItemImage* button : {pageSelectionButton, nextButton, prevButton})
+        if (button) button->setEnabled(enabled);
+}
+
+bool StoryPage::runUnlessRunning(vesu::Node* node, const char* timeline) {
+    vesu::TimelinePlayer* player = playerOf(node);
+    if (!player || player->isRunning(timeline)) return false;
+    player->runTimeline(timeline);
+    return true;
+}
+
+bool StoryPage::isRunning(vesu::Node* node, const char* timeline) {
+    vesu::TimelinePlayer* player = playerOf(node);
+    return player && player->isRunning(timeline);
+}
+
+bool StoryPage::contains(vesu::Node* node, const Point& local) {
+    return node && node->getBoundingBox().containsPoint(local);
+}

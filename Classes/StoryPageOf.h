@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Classes/NarratedStoryPage.h"
+#include "engine/base/Create.h"
+
+// What each story page class has of its own beside its game: creation, its
+// latest instance and its table. Page derives StoryPageOf<Page> (or
+// StoryPageOf<Page, StoryPage> for a page that does not listen for its
+// narration), defines `static constexpr SceneList kScene` and
+// `static const vesu::SceneClass<Page>& sceneClass()`, and keeps its default
+// constructor defaulted, so a new page starts zero-filled.
+template <typename Page, typename Base = NarratedStoryPage>
+class StoryPageOf : public Base {
+public:
+    // Autoreleased; null when init fails.
+    static Page* create() { return vesu::createZeroed<Page>(); }
+    // The page created last; callers use it only while it is the running scene.
+    static Page* getInstance() { return sharedInstance; }
+    [[nodiscard]] const vesu::SceneClassBase& ownerTable() const override { return Page::sceneClass(); }
+
+protected:
+    StoryPageOf() : Base(Page::kScene) { sharedInstance = static_cast<Page*>(this); }
+    ~StoryPageOf() override {
+        if (sharedInstance == static_cast<Page*>(this)) sharedInstance = nullptr;
+    }
+
+private:
+    static inline Page* sharedInstance = nullptr;
+};

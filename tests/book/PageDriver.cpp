@@ -1,0 +1,94 @@
+#include "tests/book/PageDriver.h"
+
+#include "Classes/VisibleRect.h"
+#include "ZvMediaPlayer/ZvMediaPlayer.h"
+#include "engine/director/Director.h"
+#include "engine/director/Surface.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "tests/support/AppDriver.h"
+
+namespace book::testkit {
+
+StoryPage* PageDriver::open(SceneList scene, applicationLanguage language, bool manualFlip) {
+    book_.launch();
+    book_.step();
+    SceneManager* manager = SceneManager::getInstance();
+    manager->setApplicationLanguage(language);
+    manager->setManualFlipPage(manualFlip);
+    manager->switchPage(scene, TransitionList::None, false);
+    book_.step(2);
+    return runningPage();
+}
+
+StoryPage* PageDriver::runningPage() {
+    vesu::Scene* scene = vesu::Director::getInstance()->getRunningScene();
+    if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<StoryPage*>(scene->getChildren().front());
+}
+
+void PageDriver::finishIntro() {
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        StoryPage* page = runningPage();
+        if (!page || page->getIsIntroDone()) return;
+        book_.step();
+    }
+}
+
+void PageDriver::endNarration() { MediaPlayer::ZvMediaPlayer::sharedEngine()->onCompletionCallback(); }
+
+vesu::Point PageDriver::pixelsOf(vesu::Point design) {
+    return vesu::Surface::shared().designToPixels().apply(design);
+}
+
+vesu::Point PageDriver::screenPointOf(vesu::Node* node) {
+    vesu::Rect box = node->getBoundingBox();
+    vesu::Point centre(box.getMidX(), box.getMidY());
+    vesu::Point world = node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+    return pixelsOf(world);
+}
+
+void PageDriver::tap(vesu::Node* node) { tapAt(screenPointOf(node)); }
+
+void PageDriver::tapAt(vesu::Point pixels) { book_.tap(pixels.x, pixels.y); }
+
+void PageDriver::drag(vesu::Point from, vesu::Point to, int steps) {
+    book_.touchBegin(0, from.x, from.y);
+    for (int i = 1; i <= steps; ++i) {
+        float t = float(i) / float(steps);
+        book_.touchMove(0, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        book_.step();
+    }
+    book_.touchEnd(0, to.x, to.y);
+}
+
+void PageDriver::curlForward() {
+    float w = VisibleRect::size().width;
+    drag(pixelsOf(vesu::Point(w - 30, 30)), pixelsOf(vesu::Point(w * 0.2f, 120)));
+    book_.step(int(w / TurnablePage::kTurnStep) + 4);
+}
+
+vesu::Node* PageDriver::member(const std::string& name) {
+    return vesu::testkit::AppDriver::findByName(runningPage(), name);
+}
+
+vesu::TimelinePlayer* PageDriver::playerOf(vesu::Node* node) {
+    return node ? dynamic_cast<vesu::TimelinePlayer*>(node->getUserObject()) : nullptr;
+}
+
+std::string PageDriver::lastCompletedTimeline() {
+    StoryPage* page = runningPage();
+    if (!page || !page->getAnimationManager()) return "";
+    return page->getAnimationManager()->getLastCompletedSequenceName();
+}
+
+void PageDriver::advanceUntilIdle(float limit) {
+    for (float t = 0; t < limit; t += 1.0f / 60.0f) {
+        StoryPage* page = runningPage();
+        if (!page || !page->getAnimationManager() || page->getAnimationManager()->getRunningSequenceName().empty())
+            return;
+        book_.step();
+    }
+}
+
+}  // namespace book::testkit

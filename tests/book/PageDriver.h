@@ -1,0 +1,73 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Classes/SceneManager.h"
+#include "Classes/StoryPage.h"
+#include "ZvNative/ZvAnalytic.h"
+#include "engine/base/Point.h"
+#include "tests/book/BookHarness.h"
+
+namespace vesu {
+class Node;
+class TimelinePlayer;
+}  // namespace vesu
+
+namespace book::testkit {
+
+// Drives one story page of the book booted by a BookHarness: opens it
+// through the scene manager (as a turn with no transition does), plays its
+// intro, ends its narration as the host would, and touches its members
+// where they are on screen.
+class PageDriver {
+public:
+    explicit PageDriver(BookHarness& book) : book_(book) {}
+
+    // Launches the book, leaves the splash for `scene` and returns the page
+    // (null when it did not open). Language and turning mode are set first.
+    StoryPage* open(SceneList scene, applicationLanguage language = English, bool manualFlip = true);
+    // The running story page, or null (also during a transition).
+    [[nodiscard]] static StoryPage* runningPage();
+    // Steps until the page's start timeline has ended.
+    void finishIntro();
+    // The host reports the end of the narration that plays.
+    static void endNarration();
+    // The node's bounding-box centre on screen, in surface pixels.
+    [[nodiscard]] static vesu::Point screenPointOf(vesu::Node* node);
+    // The point (x, y) of the design screen in surface pixels.
+    [[nodiscard]] static vesu::Point pixelsOf(vesu::Point design);
+    void tap(vesu::Node* node);
+    void tapAt(vesu::Point pixels);
+    // Drags a finger from one surface point to another in `steps` moves.
+    void drag(vesu::Point from, vesu::Point to, int steps = 12);
+    // Drags the page's corner to the left edge and lets go, then steps until the turn is done.
+    void curlForward();
+    // The member of the running page named `name` (scene-file node name), or null.
+    [[nodiscard]] static vesu::Node* member(const std::string& name);
+    [[nodiscard]] static vesu::TimelinePlayer* playerOf(vesu::Node* node);
+    [[nodiscard]] static std::string lastCompletedTimeline();
+    // Lets time pass until the page's story timelines have all completed
+    // (bounded by `limit` seconds).
+    void advanceUntilIdle(float limit = 60.0f);
+
+private:
+    BookHarness& book_;
+};
+
+// The usage events sent while it lives.
+struct AnalyticsLog {
+    std::vector<std::string> events;
+    AnalyticsLog() {
+        ZvAnalytic::setObserver([this](const std::string& call, const std::string& name) {
+            events.push_back(call + " " + name);
+        });
+    }
+    ~AnalyticsLog() { ZvAnalytic::setObserver(nullptr); }
+    [[nodiscard]] size_t count(const std::string& entry) const {
+        return static_cast<size_t>(std::count(events.begin(), events.end(), entry));
+    }
+};
+
+}  // namespace book::testkit
