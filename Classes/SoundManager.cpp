@@ -114,6 +114,7 @@ bool SoundManager::isBGMPlaying(int id) const {
 void SoundManager::playSFX(int id, bool loop) {
     if (!settings()->getSFXEnabled()) return;
     AudioEngine::getInstance().playEffect(getFilePath(id), loop);
+    if (effectObserver_) effectObserver_(id);
 }
 
 void SoundManager::stopSFX(int id) { AudioEngine::getInstance().unloadEffect(getFilePath(id)); }

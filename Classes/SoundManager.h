@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ZvMediaPlayer/ZvMediaCallback.h"
@@ -44,6 +45,9 @@ public:
     [[nodiscard]] bool isBGMPlaying(int id) const;
 
     void playSFX(int id, bool loop);
+    // Told of every effect playSFX starts (with its switch on), by id; for
+    // tests and tools that follow what a page sounds. Empty by default.
+    void setEffectObserver(std::function<void(int id)> observer) { effectObserver_ = std::move(observer); }
     void stopSFX(int id);
     void stopAllSFX();
 
@@ -68,6 +72,7 @@ public:
 
 private:
     ZvVoiceCallback* voiceListener_ = nullptr;
+    std::function<void(int)> effectObserver_;
     std::string currentVoicePath_;
     bool fading_ = false;
     int pendingMusicId_ = -1;

@@ -1,5 +1,6 @@
 #include "tests/book/PageDriver.h"
 
+#include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "engine/director/Director.h"
@@ -90,5 +91,11 @@ void PageDriver::advanceUntilIdle(float limit) {
         book_.step();
     }
 }
+
+EffectLog::EffectLog() {
+    SoundManager::getInstance()->setEffectObserver([this](int id) { ids.push_back(id); });
+}
+
+EffectLog::~EffectLog() { SoundManager::getInstance()->setEffectObserver(nullptr); }
 
 }  // namespace book::testkit

@@ -70,4 +70,12 @@ struct AnalyticsLog {
     }
 };
 
+// The effects the sound manager starts while it lives, by id.
+struct EffectLog {
+    std::vector<int> ids;
+    EffectLog();
+    ~EffectLog();
+    [[nodiscard]] size_t count(int id) const { return static_cast<size_t>(std::count(ids.begin(), ids.end(), id)); }
+};
+
 }  // namespace book::testkit
