@@ -7,7 +7,7 @@
 namespace vesu {
 
 SceneOwner::~SceneOwner() {
-    for (Ref* node : held_)
+    for (Node* node : held_)
         if (node) node->release();
 }
 
@@ -39,12 +39,17 @@ bool SceneOwner::assignMember(const std::string& name, Node* node) {
     if (index < 0) return false;
     if (held_.size() < table.members().size()) held_.resize(table.members().size(), nullptr);
     if (table.store(*this, index, node)) {
-        Ref*& slot = held_[static_cast<size_t>(index)];
+        Node*& slot = held_[static_cast<size_t>(index)];
         node->retain();
         if (slot) slot->release();
         slot = node;
     }
     return true;
+}
+
+Node* SceneOwner::getMember(const std::string& name) const {
+    int index = ownerTable().indexOf(name);
+    return index >= 0 && static_cast<size_t>(index) < held_.size() ? held_[static_cast<size_t>(index)] : nullptr;
 }
 
 }  // namespace vesu

@@ -36,12 +36,16 @@ public:
     TimelineHandler resolveTimelineCallback(const std::string& name) override;
     bool assignMember(const std::string& name, Node* node) override;
 
+    // The node bound as member `name` (of the right kind), or null; for tests
+    // and tools that look at a live scene by its members.
+    [[nodiscard]] Node* getMember(const std::string& name) const;
+
 protected:
     // The owner's own preparations once every member is bound.
     virtual void onLoaded(Node* root);
 
 private:
-    std::vector<Ref*> held_;  // NOTE: one reference per bound member, by table index
+    std::vector<Node*> held_;  // NOTE: one reference per bound member, by table index
 };
 
 }  // namespace vesu

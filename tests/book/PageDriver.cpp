@@ -7,7 +7,6 @@
 #include "engine/director/Surface.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
-#include "tests/support/AppDriver.h"
 
 namespace book::testkit {
 
@@ -70,7 +69,8 @@ void PageDriver::curlForward() {
 }
 
 vesu::Node* PageDriver::member(const std::string& name) {
-    return vesu::testkit::AppDriver::findByName(runningPage(), name);
+    StoryPage* page = runningPage();
+    return page ? page->getMember(name) : nullptr;
 }
 
 vesu::TimelinePlayer* PageDriver::playerOf(vesu::Node* node) {

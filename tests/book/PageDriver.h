@@ -44,7 +44,7 @@ public:
     void drag(vesu::Point from, vesu::Point to, int steps = 12);
     // Drags the page's corner to the left edge and lets go, then steps until the turn is done.
     void curlForward();
-    // The member of the running page named `name` (scene-file node name), or null.
+    // The running page's member `name` as its table bound it, or null.
     [[nodiscard]] static vesu::Node* member(const std::string& name);
     [[nodiscard]] static vesu::TimelinePlayer* playerOf(vesu::Node* node);
     [[nodiscard]] static std::string lastCompletedTimeline();
