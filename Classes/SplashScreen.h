@@ -31,7 +31,6 @@ public:
 
     [[nodiscard]] float getElapsed() const { return elapsed; }
     [[nodiscard]] bool isSwitched() const { return switched; }
-    [[nodiscard]] SceneList getNextScene() const { return nextScene; }
     void setNextScene(SceneList scene) { nextScene = scene; }
 
 private:
