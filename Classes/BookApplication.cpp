@@ -40,7 +40,7 @@ bool BookApplication::applicationDidFinishLaunching() {
     AudioEngine::getInstance().preloadEffect("sounds/sfx/sfx_applause.mp3");
     AudioEngine::getInstance().preloadEffect("sounds/sfx/sfx_cring.mp3");
 
-    director->runWithScene(SplashScreen::scene());
+    director->runWithScene(SplashScreen::scene(afterSplash_));
     return true;
 }
 

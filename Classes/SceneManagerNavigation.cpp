@@ -61,4 +61,5 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
     vesu::Scene* shown =
         vesu::TransitionFactory::create(static_cast<vesu::TransitionKind>(transition), next, backwards);
     Director::getInstance()->replaceScene(shown);
+    Log::info("SCENE: switched to %s", SceneTable::nameOf(scene));
 }

@@ -6,10 +6,13 @@
 #include "engine/base/Create.h"
 #include "engine/scene/Scene.h"
 
-vesu::Scene* SplashScreen::scene() {
+vesu::Scene* SplashScreen::scene(SceneList next) {
     vesu::Scene* scene = vesu::Scene::create();
     SceneManager* manager = SceneManager::getInstance();
-    if (vesu::Node* layer = manager->loadScene("SplashScreen", SplashScreenLoader::loader())) scene->addChild(layer);
+    if (vesu::Node* layer = manager->loadScene("SplashScreen", SplashScreenLoader::loader())) {
+        if (auto* splash = dynamic_cast<SplashScreen*>(layer)) splash->setNextScene(next);
+        scene->addChild(layer);
+    }
     return scene;
 }
 
@@ -35,7 +38,7 @@ void SplashScreen::update(float dt) {
     if (elapsed >= kShowSeconds) {
         switched = true;
         elapsed = 0;
-        SceneManager::getInstance()->switchPage(SceneList::MainMenu, TransitionList::Fade, false);
+        SceneManager::getInstance()->switchPage(nextScene, TransitionList::Fade, false);
     }
 }
 

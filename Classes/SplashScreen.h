@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/SceneManager.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/SceneClass.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -9,14 +10,16 @@ namespace vesu {
 class Scene;
 }
 
-// The title card shown for three seconds at start, then the cover. Touches
-// only show the sparkle; they do not shorten the wait.
+// The title card shown for three seconds at start, then the cover (or the
+// scene the launch asked for). Touches only show the sparkle; they do not
+// shorten the wait.
 class SplashScreen : public vesu::Layer, public vesu::SceneOwner {
 public:
     static constexpr float kShowSeconds = 3.0f;
 
-    // A new scene holding the splash layer loaded from its scene file.
-    static vesu::Scene* scene();
+    // A new scene holding the splash layer loaded from its scene file, which
+    // hands over to `next` after its three seconds.
+    static vesu::Scene* scene(SceneList next = SceneList::MainMenu);
     static SplashScreen* create();
     // The splash card binds nothing from its file.
     static const vesu::SceneClass<SplashScreen>& sceneClass();
@@ -30,10 +33,12 @@ public:
 
     [[nodiscard]] float getElapsed() const { return elapsed; }
     [[nodiscard]] bool isSwitched() const { return switched; }
+    void setNextScene(SceneList scene) { nextScene = scene; }
 
 private:
     float elapsed = 0;
     bool switched = false;
+    SceneList nextScene = SceneList::MainMenu;  // the cover unless the launch asks for another scene
 };
 
 using SplashScreenLoader = vesu::SceneLoader<SplashScreen>;

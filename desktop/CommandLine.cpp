@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Classes/SceneTable.h"
+
 namespace vesu::desktop {
 
 namespace {
@@ -68,6 +70,7 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         options.language = value;
         return true;
     }
+    if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
@@ -75,6 +78,18 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     if (path) return takeValue(flag, *path) && (!path->empty() || fail(flag + " needs a non-empty path"));
     if (flag.rfind("-", 0) == 0) return fail("unknown flag '" + flag + "'");
     return fail("unexpected argument '" + flag + "'");
+}
+
+bool CommandLine::applyScene(const std::string& name, SceneList& scene) {
+    std::string built;
+    for (const SceneEntry& entry : SceneTable::entries())
+        built += std::string(built.empty() ? "" : ", ") + SceneTable::nameOf(entry.scene);
+    SceneList named;
+    if (!SceneTable::sceneFromName(name, named))
+        return fail("--scene: no scene is named '" + name + "'; the built scenes are " + built);
+    if (!SceneTable::find(named)) return fail("--scene: " + name + " is not built yet; the built scenes are " + built);
+    scene = named;
+    return true;
 }
 
 bool CommandLine::takeValue(const std::string& flag, std::string& value) {
@@ -105,6 +120,8 @@ std::string CommandLine::usage() {
            "  --data-dir DIR      where the book keeps its settings and the photo (default: the per-user\n"
            "                      data folder, $XDG_DATA_HOME/vesutarvok)\n"
            "  --language en|id    choose the book's language, as the reader would; it is stored\n"
+           "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
+           "                      in place of the cover; only scenes already built\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"

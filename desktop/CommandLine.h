@@ -21,6 +21,7 @@ public:
 private:
     bool takeValue(const std::string& flag, std::string& value);
     bool applyFlag(const std::string& flag, DesktopOptions& options);
+    bool applyScene(const std::string& name, SceneList& scene);
     bool fail(const std::string& message);
 
     int argc_ = 0;

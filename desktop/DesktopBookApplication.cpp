@@ -6,7 +6,8 @@
 
 namespace vesu::desktop {
 
-DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options) : language_(options.language) {
+DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
+    : BookApplication(options.scene), language_(options.language) {
     FileUtils& files = FileUtils::getInstance();
     files.setSearchRoots({VESU_ASSETS_DIR});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "Classes/SceneTable.h"
+
 using vesu::desktop::CommandLine;
 using vesu::desktop::DesktopOptions;
 
@@ -27,13 +29,15 @@ TEST(CommandLine, DefaultsAreAWindowOf1366By768) {
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.frames, 0);
     EXPECT_EQ(options.language, "") << "the stored language unless one is asked for";
+    EXPECT_EQ(options.scene, SceneList::MainMenu) << "the splash hands over to the cover";
     EXPECT_TRUE(options.screenshotPath.empty());
 }
 
 TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     DesktopOptions options;
     ASSERT_TRUE(parse({"--headless", "--size", "800x600", "--frames=120", "--screenshot", "out.png",
-                       "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--help"},
+                       "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--scene", "SplashScreen",
+                       "--help"},
                       options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -43,6 +47,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(options.scriptPath, "run.txt");
     EXPECT_EQ(options.dataDir, "/tmp/data");
     EXPECT_EQ(options.language, "id");
+    EXPECT_EQ(options.scene, SceneList::SplashScreen);
     EXPECT_TRUE(options.help);
 }
 
@@ -67,6 +72,9 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--screenshot="}, "--screenshot needs a non-empty path"},
         {{"--script"}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "page5"}, "--scene: no scene is named 'page5'; the built scenes are SplashScreen, "},
+        {{"--scene="}, "--scene: no scene is named ''"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
@@ -76,9 +84,29 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
     }
 }
 
+TEST(CommandLine, SceneTakesEveryBuiltSceneAndRefusesTheOthersNamingTheBuiltOnes) {
+    for (const SceneEntry& entry : SceneTable::entries()) {
+        const char* name = SceneTable::nameOf(entry.scene);
+        DesktopOptions options;
+        EXPECT_TRUE(parse({"--scene", name}, options)) << name;
+        EXPECT_EQ(options.scene, entry.scene) << name;
+    }
+    for (const std::string& name : SceneTable::allNames()) {
+        SceneList scene;
+        ASSERT_TRUE(SceneTable::sceneFromName(name, scene));
+        if (SceneTable::find(scene)) continue;
+        DesktopOptions options;
+        std::string error;
+        EXPECT_FALSE(parse({"--scene", name.c_str()}, options, &error)) << name;
+        std::string refusal = "--scene: " + name + " is not built yet; the built scenes are SplashScreen, MainMenu";
+        EXPECT_EQ(error.substr(0, refusal.size()), refusal);
+        EXPECT_EQ(options.scene, SceneList::MainMenu);
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
-                             "--language", "--help"})
+                             "--language", "--scene", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -10,7 +10,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Classes/SceneTable.h"
 #include "engine/gfx/Image.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +115,41 @@ TEST_F(DesktopProgram, TheLanguageFlagIsStoredAsTheReadersChoice) {
     ASSERT_EQ(run("--headless --frames 2 --language id"), 0) << errors();
     EXPECT_NE(read(path("data/settings.json")).find("\"language\" : false"), std::string::npos)
         << read(path("data/settings.json"));
+}
+
+TEST_F(DesktopProgram, TheSceneFlagOpensThatSceneAfterTheSplash) {
+    // The splash again, through the scene switch: at 4.5 s the same title card as at 0.5 s.
+    write("again.script", "0.5 screenshot " + path("first.png") + "\n4.5 screenshot " + path("again.png") + "\n5 quit\n");
+    ASSERT_EQ(run("--headless --scene SplashScreen --script '" + path("again.script") + "'"), 0) << errors();
+    EXPECT_NE(errors().find("SCENE: switched to SplashScreen"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("SCENE: switched to MainMenu"), std::string::npos) << "not the cover: " << errors();
+    std::string first = read(path("first.png"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, read(path("again.png")));
+
+    // As the contact-sheet tool runs it: language, scene, frames and a screenshot.
+    std::string shot = path("cover.png");
+    ASSERT_EQ(run("--headless --language id --scene MainMenu --frames 300 --screenshot '" + shot + "'"), 0) << errors();
+    EXPECT_NE(errors().find("SCENE: switched to MainMenu"), std::string::npos) << errors();
+    EXPECT_GT(distinctColours(Image::loadFromFile(shot)), 50u);
+}
+
+TEST_F(DesktopProgram, AnUnknownOrUnbuiltSceneIsRefusedBeforeTheRun) {
+    std::vector<std::string> names = {"Cover"};
+    for (const std::string& name : SceneTable::allNames()) {
+        SceneList scene;
+        if (SceneTable::sceneFromName(name, scene) && !SceneTable::find(scene)) {
+            names.push_back(name);  // one the book does not build yet
+            break;
+        }
+    }
+    for (const std::string& name : names) {
+        EXPECT_EQ(run("--headless --scene " + name), 2) << name;
+        std::string message = errors();
+        EXPECT_NE(message.find("the built scenes are SplashScreen, MainMenu"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+        EXPECT_EQ(message.find("DESKTOP:"), std::string::npos) << "the run should not have started";
+    }
 }
 
 TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
