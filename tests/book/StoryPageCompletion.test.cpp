@@ -1,0 +1,76 @@
+// Every built story page, in both languages, on its real scene file and its
+// real narration: the page completes by its story rule when its narration
+// ends (or its game is played), and once its timelines are done, closing the
+// page browser brings its corner back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Classes/PageProfile.h"
+#include "Classes/SceneTable.h"
+#include "Classes/SoundManager.h"
+#include "engine/render/Grid3D.h"
+#include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
+#include "tests/book/PageDriver.h"
+#include "tests/content/Mp3Frames.h"
+
+using book::testkit::BookHarness;
+using book::testkit::DataFolder;
+using book::testkit::inFreshProcess;
+using book::testkit::PageDriver;
+
+namespace {
+
+// How a child completes a page whose game, not its narration, decides.
+using Play = std::function<void(BookHarness&, PageDriver&)>;
+
+struct PageCase {
+    SceneList scene;
+    Play play;  // empty: the narration's end completes the page
+};
+
+const PageCase kPages[] = {
+    {SceneList::Page1, {}},
+};
+
+double narrationSeconds(int voice) {
+    return vesu::testkit::readMp3Frames(std::string(VESU_ASSETS_DIR) + "/" + SoundManager::getFilePath(voice)).seconds;
+}
+
+}  // namespace
+
+TEST(StoryPageCompletion, EveryPageCompletesByItsRuleInBothLanguagesAndItsCornerComesBack) {
+    for (const PageCase& c : kPages) {
+        const PageProfile& row = PageProfile::of(c.scene);
+        for (applicationLanguage language : {English, Indonesian}) {
+            SCOPED_TRACE(std::string(row.className) + (language == English ? " in English" : " in Indonesian"));
+            int voice = language == English ? row.voiceEnglish : row.voiceIndonesian;
+            double spoken = narrationSeconds(voice);
+            ASSERT_GT(spoken, 1.0);
+            DataFolder data;
+            inFreshProcess([&] {
+                BookHarness book(data.path());
+                PageDriver pages(book);
+                StoryPage* page = pages.open(c.scene, language);
+                ASSERT_NE(page, nullptr);
+                pages.finishIntro();
+                if (c.play) c.play(book, pages);
+                book.advance(float(spoken));
+                PageDriver::endNarration();
+                book.advance(1.2f);
+                EXPECT_TRUE(page->isPageComplete()) << "narration of " << spoken << " s, last timeline \""
+                                                    << PageDriver::lastCompletedTimeline() << "\"";
+
+                pages.advanceUntilIdle();
+                page->setOnChoosePage(true);
+                page->blurDone();
+                vesu::Grid3D* grid = PageDriver::member("nodeRoot")->getGrid();
+                ASSERT_NE(grid, nullptr);
+                EXPECT_TRUE(grid->isActive()) << "the corner comes back; last timeline \""
+                                              << PageDriver::lastCompletedTimeline() << "\"";
+            });
+        }
+    }
+}
