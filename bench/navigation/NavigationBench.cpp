@@ -1,7 +1,7 @@
 // The book's start-up and navigation costs, measured on the real book with its
 // real assets: process start to the first frame, a switch to a scene of 100
-// nodes with its pictures cached, the settings flush every switch does, and a
-// frame of the cover with its corner curled.
+// nodes and to each story page with its pictures cached, the settings flush
+// every switch does, and a frame of the cover with its corner curled.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <spawn.h>
@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "Classes/MainMenuScene.h"
+#include "Classes/PageProfile.h"
+#include "Classes/SceneTable.h"
 #include "Classes/SceneManager.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/book/BookHarness.h"
@@ -101,6 +103,32 @@ void BM_SwitchPageToAHundredNodeCover(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchPageToAHundredNodeCover)->Unit(benchmark::kMillisecond);
+
+// A switch to a story page built from its scene file, its pictures cached,
+// with the settings flush of the switch (one settings change per round).
+void switchToStoryPage(benchmark::State& state, SceneList scene) {
+    book();
+    SceneManager* manager = SceneManager::getInstance();
+    manager->switchPage(scene, TransitionList::None, false);  // pictures into the cache
+    book().step(1, 0);
+    int round = 0;
+    for (auto _ : state) {
+        manager->setPageComplete(2, ++round % 2 == 0);
+        manager->switchPage(scene, TransitionList::None, false);
+        book().step(1, 0);
+    }
+}
+
+const bool kStoryPagesRegistered = [] {
+    for (const SceneEntry& entry : SceneTable::entries()) {
+        const PageProfile& row = PageProfile::of(entry.scene);
+        if (*row.className == '\0') continue;
+        benchmark::RegisterBenchmark((std::string("BM_SwitchPageToStoryPage/") + row.className).c_str(),
+                                     switchToStoryPage, entry.scene)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();
