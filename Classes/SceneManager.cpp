@@ -1,5 +1,6 @@
 #include "Classes/SceneManager.h"
 
+#include "Classes/PageSelection.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
 #include "engine/base/Log.h"
@@ -68,6 +69,7 @@ SceneManager::SceneManager()
       isPage14Complete_(false), isPage15Complete_(false), isPage16Complete_(false), isPage17Complete_(false) {}
 
 SceneManager::~SceneManager() {
+    vesu::releaseAndClear(pageSelectionLayer_);
     vesu::releaseAndClear(touchEffect_);
     vesu::releaseAndClear(profilePic_);
     vesu::releaseAndClear(defaultPicture_);
@@ -80,7 +82,7 @@ bool SceneManager::init() {
     sparkle->hideTouchEffect();
     setTouchEffect(sparkle);
     sparkle->release();
-    // The page browser is loaded here once it exists.
+    loadPageSelection();
     setProfilePic(nullptr);
     setApplicationLanguage(English);
     setConnectionStatus(NotTested);
@@ -90,7 +92,15 @@ bool SceneManager::init() {
     return true;
 }
 
-void SceneManager::setPageSelectionLayer(PageSelection* layer) { pageSelectionLayer_ = layer; }
+void SceneManager::setPageSelectionLayer(PageSelection* layer) { vesu::assignRetained(pageSelectionLayer_, layer); }
+
+void SceneManager::loadPageSelection() {
+    auto* browser = dynamic_cast<PageSelection*>(loadScene("PageSelection", PageSelectionLoader::loader()));
+    setPageSelectionLayer(browser);
+    if (!browser) return;
+    browser->setAnimationManager(getAnimationManager());
+    browser->setVisible(false);
+}
 
 void SceneManager::setTouchEffect(TouchEffect* effect) { vesu::assignRetained(touchEffect_, effect); }
 

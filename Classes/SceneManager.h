@@ -131,6 +131,8 @@ public:
 
 private:
     bool init();
+    void loadPageSelection();
+    static void placeBrowserStrips(PageSelection* browser, SceneList scene);
 
     PageSelection* pageSelectionLayer_ = nullptr;
     vesu::Size screenSize_;

@@ -1,6 +1,7 @@
 // SceneManager: loading scene files and every scene change.
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
+#include "Classes/PageSelection.h"
 #include "Classes/SceneTable.h"
 #include "Classes/TouchEffect.h"
 #include "ZvNative/ZvAnalytic.h"
@@ -24,6 +25,16 @@ vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader) 
     return root;
 }
 
+// The strip shows the target's thumbnail at x = 0: each thumbnail is 600
+// wide and each page number 300; Page9b shares Page9's place and Page13b
+// Page13's, the cover lands at +1200 and the dedication page at +600.
+void SceneManager::placeBrowserStrips(PageSelection* browser, SceneList scene) {
+    const int target = static_cast<int>(scene);
+    const int base = target <= 11 ? 3 : (target >= 17 ? 5 : 4);
+    if (vesu::Node* strip = browser->getLayerNode()) strip->setPosition(float((base - target) * 600), 0);
+    if (vesu::Node* numbers = browser->getPageNumberNode()) numbers->setPosition(float((base - target) * 300), 0);
+}
+
 void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
     const SceneEntry* entry = SceneTable::find(scene);
     if (!entry) {
@@ -37,7 +48,8 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
         return;
     }
     vesu::Scene* next = vesu::Scene::create();
-    // The page browser joins here once it exists: detached with clean-up.
+    PageSelection* browser = getPageSelectionLayer();
+    if (browser) browser->removeFromParentAndCleanup(true);
     TouchEffect* sparkle = getTouchEffect();
     if (sparkle && sparkle->getEmitter()) sparkle->getEmitter()->removeFromParentAndCleanup(true);
 
@@ -50,12 +62,20 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
     if (root) next->addChild(root, 0, 0);
     setCurrentScene(scene);
 
+    if (browser) {
+        placeBrowserStrips(browser, scene);
+        next->addChild(browser, 2);
+    }
     if (sparkle) {
         sparkle->initTouchEffect();
         sparkle->hideTouchEffect();
         if (sparkle->getEmitter()) next->addChild(sparkle->getEmitter(), 2);
     }
     saveAppData();
+    if (browser) {
+        browser->loadSceneLock();
+        browser->setVisible(false);
+    }
     Director::getInstance()->setDepthTest(true);
 
     vesu::Scene* shown =

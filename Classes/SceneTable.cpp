@@ -6,6 +6,7 @@
 #include "Classes/Page3.h"
 #include "Classes/Page4.h"
 #include "Classes/Page5.h"
+#include "Classes/PageSelection.h"
 #include "Classes/SplashScreen.h"
 
 namespace {
@@ -69,4 +70,11 @@ std::vector<std::string> SceneTable::allNames() {
     std::vector<std::string> names;
     for (const SceneName& entry : kNames) names.emplace_back(entry.name);
     return names;
+}
+
+std::vector<const vesu::SceneClassBase*> SceneTable::ownerTables() {
+    std::vector<const vesu::SceneClassBase*> tables;
+    for (const SceneEntry& entry : entries()) tables.push_back(&entry.sceneClass());
+    tables.push_back(&PageSelection::sceneClass());
+    return tables;
 }

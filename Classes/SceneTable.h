@@ -45,6 +45,9 @@ public:
     static const char* nameOf(SceneList scene);
     // Every name of the scene list, in its order.
     static std::vector<std::string> allNames();
+    // The tables of every owner class the book reads scene files for: the
+    // built scenes' and the page browser's (the scene-file checker reads them).
+    static std::vector<const vesu::SceneClassBase*> ownerTables();
 };
 
 namespace scene_table_detail {
