@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DedicationPage.h"
 #include "Classes/FileOperation.h"
 #include "Classes/ImagePicker.h"
 #include "Classes/ImagePickerDelegate.h"
@@ -33,6 +32,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "java/native/JavaStrings.h"
+#include "tests/book/DedicationDouble.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -85,29 +85,8 @@ SplashScreen* watchedSplash = nullptr;
 
 jlong identity(const void* object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
 
-// A stand-in for the dedication page: a layer with a photo frame that notes
-// what the host's callbacks asked of it.
-class DedicationDouble : public vesu::Layer, public DedicationPage {
-public:
-    bool init() override {
-        if (!Layer::init()) return false;
-        photo_ = vesu::Node::create();
-        addChild(photo_);
-        registerPage(this, this);
-        return true;
-    }
-    void startRecord() override { events.push_back("startRecord"); }
-    void deleteRecord() override { events.push_back("deleteRecord"); }
-    void playRecordFinished() override { events.push_back("playRecordFinished"); }
-    vesu::Node* getPhoto() const override { return photo_; }
-    std::vector<std::string> events;
-
-private:
-    vesu::Node* photo_ = nullptr;
-};
-
 // NOTE: retained while it exists.
-DedicationDouble* dedication = nullptr;
+book::testkit::DedicationDouble* dedication = nullptr;
 
 bool callJniMethod(const std::string& method, const char* argument, bool& answer) {
     using Call = void (*)();
@@ -331,7 +310,7 @@ JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_showDedicationPage(JNIEnv*, 
     if (dedication && dedication->getParent()) dedication->removeFromParentAndCleanup(true);
     if (!shown) return;
     if (!dedication) {
-        dedication = vesu::createZeroed<DedicationDouble>();
+        dedication = vesu::createZeroed<book::testkit::DedicationDouble>();
         dedication->retain();
     }
     if (vesu::Scene* scene = vesu::Director::getInstance()->getRunningScene()) scene->addChild(dedication, 5);

@@ -11,8 +11,9 @@
 
 namespace book::testkit {
 
-// A stand-in for the dedication page until Page0 exists: a layer with a
-// photo frame that notes what the host's callbacks asked of it.
+// A stand-in for the dedication page until Page0 exists (the book tests and
+// the JVM test host use it): a layer with a photo frame that notes what the
+// host's callbacks asked of it.
 class DedicationDouble : public vesu::Layer, public DedicationPage {
 public:
     // Made and added to the running scene; the scene holds it.
