@@ -26,7 +26,9 @@ ChoiceOverlay* ChoiceOverlay::create(const std::string& title, const std::vector
 }
 
 bool ChoiceOverlay::init(const std::string& title, const std::vector<Button>& buttons, Handler handler) {
-    if (!LayerColor::init(kDim)) return false;
+    if (!Layer::init()) return false;
+    dim_ = vesu::LayerColor::create(kDim);
+    addChild(dim_);
     title_ = title;
     buttons_ = buttons;
     handler_ = std::move(handler);
@@ -56,6 +58,7 @@ void ChoiceOverlay::layOut() {
     Point origin = director->getVisibleOrigin();
     setContentSize(visible);
     setPosition(origin);
+    dim_->setContentSize(visible);
     panel_->setPosition(Point((visible.width - panelSize().width) / 2, (visible.height - panelSize().height) / 2));
     titleLabel_->setPosition(Point(panelSize().width / 2, panelSize().height - 90));
 }

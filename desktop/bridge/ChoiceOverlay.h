@@ -18,7 +18,7 @@ class Label;
 // takes every touch, so the page below waits; a touch that ends on a button
 // chooses it. The handler decides whether the dialog closes.
 // Engine thread only.
-class ChoiceOverlay : public vesu::LayerColor {
+class ChoiceOverlay : public vesu::Layer {
 public:
     struct Button {
         std::string id;    // what the handler and answer() name it by
@@ -57,6 +57,7 @@ private:
     std::string title_;
     std::vector<Button> buttons_;
     Handler handler_;
+    vesu::LayerColor* dim_ = nullptr;    // a child; its own opacity, not the panel's
     vesu::LayerColor* panel_ = nullptr;  // a child
     vesu::Label* titleLabel_ = nullptr;  // a child of the panel
     std::vector<vesu::Node*> buttonNodes_;  // children of the panel, in buttons_' order

@@ -117,9 +117,9 @@ void DesktopServices::onQuitAnswer(const std::string& id) {
 void DesktopServices::showRecordMenu() {
     show(Dialog::Record,
          ChoiceOverlay::create(say("Your voice greeting", "Salam suaramu"),
-                               {{"again", say("Record again", "Rekam lagi"), {-220, -70}, 200},
-                                {"delete", say("Delete", "Hapus"), {0, -70}, 200},
-                                {"cancel", say("Cancel", "Batal"), {220, -70}, 200}},
+                               {{"again", say("Record again", "Rekam lagi"), {-228, -70}, 220},
+                                {"delete", say("Delete", "Hapus"), {0, -70}, 220},
+                                {"cancel", say("Cancel", "Batal"), {228, -70}, 220}},
                                [this](const std::string& id) { onRecordAnswer(id); }));
 }
 
