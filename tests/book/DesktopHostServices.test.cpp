@@ -158,7 +158,10 @@ TEST(DesktopQuitQuestion, NoKeepsTheBookAndYesEndsIt) {
         BookHarness book(data.path());
         bootWithPage(book);
         JNICalls::quitQuestionAndroid();
-        EXPECT_TRUE(host().answer("no"));
+        book.tap(683, 384 - 100);  // on the panel, beside the buttons: nothing
+        EXPECT_EQ(host().getShownDialog(), "quit");
+        book.tap(683 + 120, 384 + 70);  // on "No" (the panel is centred; pixels from the top)
+        EXPECT_EQ(host().getShownDialog(), "");
         book.step(2);
         EXPECT_FALSE(vesu::Director::getInstance()->isEnded());
         JNICalls::quitQuestionAndroid();
