@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/DedicationPage.h"
 #include "Classes/FileOperation.h"
 #include "Classes/SceneManager.h"
 #include "engine/base/Log.h"
@@ -120,7 +121,11 @@ int SceneManager::deleteImage() {
         photo->removeFromParentAndCleanup(true);
     }
     setProfilePic(defaultPicture_);
-    // The dedication page adds the default picture to its photo holder here
-    // once that page exists.
+    DedicationPage* page = DedicationPage::getShown();
+    vesu::Node* holder = page ? page->getPhoto() : nullptr;
+    if (holder && defaultPicture_) {
+        if (defaultPicture_->getParent()) defaultPicture_->removeFromParentAndCleanup(true);
+        holder->addChild(defaultPicture_);
+    }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
-#include "engine/platform/AndroidLog.h"
 #include "engine/platform/JniHelper.h"
 
 namespace {
@@ -17,21 +16,11 @@ bool lookUp(vesu::JniMethodInfo& info, const char* method, const char* signature
     return vesu::JniHelper::getStaticMethodInfo(info, kHostClass, method, signature, kLogTag);
 }
 
-// A host method that threw must not leave its exception pending for the next
-// JNI call; the call then counts as failed. True when it threw.
-bool clearHostException(JNIEnv* env, const char* method) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    vesu::AndroidLog::print(vesu::AndroidLog::Priority::Debug, kLogTag, "Host method %s threw; cleared", method);
-    return true;
-}
-
 void callVoid(const char* method) {
     vesu::JniMethodInfo info;
     if (!lookUp(info, method, "()V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    clearHostException(info.env, method);
+    vesu::JniHelper::clearHostException(info.env, method, kLogTag);
     info.env->DeleteLocalRef(info.classID);
 }
 
@@ -44,7 +33,7 @@ void preloadMediaJNI(const char* path) {
     if (!lookUp(info, "preloadMedia", "(Ljava/lang/String;)V")) return;
     jstring text = vesu::JniHelper::newJavaString(info.env, path ? path : "");
     info.env->CallStaticVoidMethod(info.classID, info.methodID, text);
-    clearHostException(info.env, "preloadMedia");
+    vesu::JniHelper::clearHostException(info.env, "preloadMedia", kLogTag);
     info.env->DeleteLocalRef(text);
     info.env->DeleteLocalRef(info.classID);
 }
@@ -56,7 +45,7 @@ void playMediaJNI(const char* path, bool loop) {
     if (!lookUp(info, "playMedia", "(Ljava/lang/String;Z)V")) return;
     jstring text = vesu::JniHelper::newJavaString(info.env, path ? path : "");
     info.env->CallStaticVoidMethod(info.classID, info.methodID, text, static_cast<jboolean>(loop));
-    clearHostException(info.env, "playMedia");
+    vesu::JniHelper::clearHostException(info.env, "playMedia", kLogTag);
     info.env->DeleteLocalRef(text);
     info.env->DeleteLocalRef(info.classID);
 }
@@ -73,7 +62,7 @@ bool isMediaPlayingJNI() {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "isMediaPlaying", "()Z")) return false;
     jboolean playing = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
-    if (clearHostException(info.env, "isMediaPlaying")) playing = JNI_FALSE;
+    if (vesu::JniHelper::clearHostException(info.env, "isMediaPlaying", kLogTag)) playing = JNI_FALSE;
     info.env->DeleteLocalRef(info.classID);
     return playing == JNI_TRUE;
 }
@@ -82,7 +71,7 @@ float getMediaVolumeJNI() {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "getMediaVolume", "()F")) return -1.0f;
     jfloat volume = info.env->CallStaticFloatMethod(info.classID, info.methodID);
-    if (clearHostException(info.env, "getMediaVolume")) volume = -1.0f;
+    if (vesu::JniHelper::clearHostException(info.env, "getMediaVolume", kLogTag)) volume = -1.0f;
     info.env->DeleteLocalRef(info.classID);
     return volume;
 }
@@ -91,7 +80,7 @@ void setMediaVolumeJNI(float volume) {
     vesu::JniMethodInfo info;
     if (!lookUp(info, "setMediaVolume", "(F)V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jfloat>(volume));
-    clearHostException(info.env, "setMediaVolume");
+    vesu::JniHelper::clearHostException(info.env, "setMediaVolume", kLogTag);
     info.env->DeleteLocalRef(info.classID);
 }
 

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Usage events. Nothing is reported on this platform; a test may install an
 // observer to see which events the book logs (the product never does).
 class ZvAnalytic {
 public:
-    using Parameters = std::map<std::string, std::string>;
+    // One event parameter's value, as far as the events need to tell it
+    // apart: nested dictionaries and arrays are only named, never walked.
+    struct Value {
+        enum class Kind { Missing, String, Integer, Dictionary, Array, Other };
+        Kind kind = Kind::Missing;
+        std::string text;  // String
+        int number = 0;    // Integer
+    };
+    // Event parameters in their key order.
+    using Parameters = std::vector<std::pair<std::string, Value>>;
     using Observer = std::function<void(const std::string& call, const std::string& name)>;
 
     static void startSession(const char* key);

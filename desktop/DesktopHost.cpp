@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "desktop/bridge/DesktopServices.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -136,6 +137,10 @@ void DesktopHost::pumpWindowEvents(Application& application) {
             closeRequested_ = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             handleWindowEvent(event.window, application);
+        } else if (event.type == SDL_DROPFILE) {
+            // A picture dropped on the window answers the photo picker.
+            if (event.drop.file) DesktopServices::get().dropFile(event.drop.file);
+            SDL_free(event.drop.file);
         } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
             recoverTextures();
         } else {
@@ -201,6 +206,9 @@ void DesktopHost::deliver(const ScriptEvent& event) {
         case ScriptEvent::Kind::DeleteBackward: input.deleteBackward(); break;
         case ScriptEvent::Kind::Screenshot: requestCapture(event.text); break;
         case ScriptEvent::Kind::Quit: quitRequested_ = true; break;
+        case ScriptEvent::Kind::Drop: DesktopServices::get().dropFile(event.text); break;
+        case ScriptEvent::Kind::Answer: DesktopServices::get().answer(event.text); break;
+        case ScriptEvent::Kind::Date: DesktopServices::get().pickDate(event.day, event.month, event.year); break;
         default: break;
     }
 }

@@ -140,12 +140,17 @@ bool InputScript::parseCommand(const std::vector<std::string>& words, const std:
     using Kind = ScriptEvent::Kind;
     if (command == "touch") return parseTouch(words, event);
     if (command == "text") return parseText(line, event);
-    if (command == "screenshot") {
-        if (words.size() != 3) return fail("screenshot needs one file name (no spaces)");
-        event.kind = Kind::Screenshot;
+    static const std::pair<const char*, Kind> oneWord[] = {
+        {"screenshot", Kind::Screenshot}, {"drop", Kind::Drop}, {"answer", Kind::Answer}};
+    for (const auto& [name, kind] : oneWord) {
+        if (command != name) continue;
+        if (words.size() != 3)
+            return fail(command + (kind == Kind::Answer ? " needs one word" : " needs one file name (no spaces)"));
+        event.kind = kind;
         event.text = words[2];
         return true;
     }
+    if (command == "date") return parseDate(words, event);
     static const std::pair<const char*, Kind> plain[] = {
         {"back", Kind::Back}, {"menu", Kind::Menu}, {"delete", Kind::DeleteBackward}, {"quit", Kind::Quit}};
     for (const auto& [name, kind] : plain) {
@@ -155,7 +160,7 @@ bool InputScript::parseCommand(const std::vector<std::string>& words, const std:
         quitSeen_ = kind == Kind::Quit;
         return true;
     }
-    return fail("unknown command '" + command + "' (touch, back, menu, text, delete, screenshot, quit)");
+    return fail("unknown command '" + command + "' (touch, back, menu, text, delete, screenshot, drop, answer, date, quit)");
 }
 
 bool InputScript::parseTouch(const std::vector<std::string>& words, ScriptEvent& event) {
@@ -199,6 +204,15 @@ bool InputScript::parseText(const std::string& line, ScriptEvent& event) {
     std::string raw = restAfterWords(line, 2);
     if (raw.empty()) return fail("text needs something to type");
     if (!unescape(raw, event.text)) return fail("text has a bad escape (use \\n, \\t or \\\\)");
+    return true;
+}
+
+bool InputScript::parseDate(const std::vector<std::string>& words, ScriptEvent& event) {
+    event.kind = ScriptEvent::Kind::Date;
+    if (words.size() != 5 || !parseWholeNumber(words[2], event.day) || !parseWholeNumber(words[3], event.month) ||
+        !parseWholeNumber(words[4], event.year) || event.day < 1 || event.day > 31 || event.month < 1 ||
+        event.month > 12 || event.year < 1900 || event.year > 2100)
+        return fail("date needs DAY MONTH YEAR (1-31, 1-12, 1900-2100)");
     return true;
 }
 

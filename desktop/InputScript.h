@@ -14,6 +14,9 @@ namespace vesu::desktop {
 //   TIME back | menu | delete | quit
 //   TIME text WORDS...             the rest of the line, with \n \t \\ escapes
 //   TIME screenshot FILE
+//   TIME drop FILE                 a picture for the photo picker, as if dropped on the window
+//   TIME answer CHOICE             a button of the shown host dialog (yes, again, cancel ...)
+//   TIME date DD MM YYYY           picks that date in the shown date picker
 //
 // TIME is seconds from the start ("1.5") or after the previous event ("+0.25").
 // Times never go back; a finger begins before it moves, ends or is cancelled,
@@ -41,6 +44,7 @@ private:
     bool parseCommand(const std::vector<std::string>& words, const std::string& line, ScriptEvent& event);
     bool parseTouch(const std::vector<std::string>& words, ScriptEvent& event);
     bool parseText(const std::string& line, ScriptEvent& event);
+    bool parseDate(const std::vector<std::string>& words, ScriptEvent& event);
     bool checkFinger(const ScriptEvent& event);
     bool fail(const std::string& message);
 

@@ -1,5 +1,6 @@
 # Checks what libvesutarvok exports: the library entry, every engine entry
-# and the narration player's completion callback, and none of the test-only
+# the narration player's completion callback, the host activity's and the
+# engine activity's callbacks, and none of the test-only
 # natives. Run as: cmake -DNM=<nm> -DLIBRARY=<libvesutarvok.so> -P ProductLibrarySymbols.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,6 +12,13 @@ set(engine_entries nativeInit nativeRender nativeOnPause nativeOnResume nativeTo
 set(required JNI_OnLoad Java_com_kavro_vesutarvok_ZvMediaPlayer_onCompletionCallback)
 foreach(entry ${engine_entries})
   list(APPEND required Java_org_vesu_engine_VesuNative_${entry})
+endforeach()
+foreach(callback quitEngineCallback changeDateValue playRecordFinished startRecordFromMenu deleteRecordFromMenu
+                 reloadCache)
+  list(APPEND required Java_com_kavro_vesutarvok_TarvokWexa_${callback})
+endforeach()
+foreach(callback informNative informNativeCancel deleteImage)
+  list(APPEND required Java_org_vesu_engine_VesuActivity_${callback})
 endforeach()
 
 set(missing)

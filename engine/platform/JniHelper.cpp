@@ -197,4 +197,12 @@ jstring JniHelper::newJavaString(JNIEnv* env, const std::string& utf8) {
     return result;
 }
 
+bool JniHelper::clearHostException(JNIEnv* env, const char* method, const char* logTag) {
+    if (!env || !env->ExceptionCheck()) return false;
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    AndroidLog::print(AndroidLog::Priority::Debug, logTag, "Host method %s threw; cleared", method ? method : "?");
+    return true;
+}
+
 }  // namespace vesu

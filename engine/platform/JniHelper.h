@@ -56,6 +56,11 @@ public:
     // nullptr when env is null or the JVM cannot make the string.
     static jstring newJavaString(JNIEnv* env, const std::string& utf8);
 
+    // After a call into Java: when the method threw, describes and clears the
+    // exception, so it is not pending for the next JNI call, and logs
+    // "Host method <method> threw; cleared" with the tag. True when it threw.
+    static bool clearHostException(JNIEnv* env, const char* method, const char* logTag = kDefaultTag);
+
     // Conversions behind the two above, usable without a JVM.
     static std::u16string utf8ToUtf16(const std::string& utf8);
     static std::string utf16ToUtf8(const std::u16string& utf16);

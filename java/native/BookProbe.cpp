@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "Classes/FileOperation.h"
+#include "Classes/ImagePicker.h"
+#include "Classes/ImagePickerDelegate.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/ZvVoiceCallback.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
+#include "ZvNative/HostCallbacks.h"
+#include "ZvNative/JNICalls.h"
+#include "ZvNative/ZvAnalyticJNI.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -26,7 +32,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "java/native/JavaStrings.h"
+#include "tests/book/DedicationDouble.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 using vesu::JniHelper;
 
@@ -75,6 +84,37 @@ SplashScreen* runningSplash() {
 SplashScreen* watchedSplash = nullptr;
 
 jlong identity(const void* object) { return static_cast<jlong>(reinterpret_cast<intptr_t>(object)); }
+
+// NOTE: retained while it exists.
+book::testkit::DedicationDouble* dedication = nullptr;
+
+bool callJniMethod(const std::string& method, const char* argument, bool& answer) {
+    using Call = void (*)();
+    static const std::pair<const char*, Call> plain[] = {
+        {"quitQuestionAndroid", &JNICalls::quitQuestionAndroid}, {"closeLoadingDialog", &JNICalls::closeLoadingDialog},
+        {"showDatePicker", &JNICalls::showDatePicker},           {"dismissDatePicker", &JNICalls::dismissDatePicker},
+        {"showRecordButton", &JNICalls::showRecordButton},       {"initRecord", &JNICalls::initRecord},
+        {"startRecord", &JNICalls::startRecord},                 {"stopRecord", &JNICalls::stopRecord},
+        {"playRecord", &JNICalls::playRecord},                   {"stopPlayRecord", &JNICalls::stopPlayRecord}};
+    for (const auto& [name, call] : plain) {
+        if (method != name) continue;
+        call();
+        return true;
+    }
+    if (method == "openURL") JNICalls::openURL(argument);
+    else if (method == "openApp") JNICalls::openApp(argument);
+    else if (method == "isAppInstalled") answer = JNICalls::isAppInstalled(argument);
+    else if (method == "checkRecord") answer = JNICalls::checkRecord();
+    else return false;
+    return true;
+}
+
+class PickerDelegate : public ImagePickerDelegate {
+public:
+    void onImagePicked(bool picked) override { told.push_back(picked ? "true" : "false"); }
+    std::vector<std::string> told;
+};
+PickerDelegate pickerDelegate;
 
 }  // namespace
 
@@ -240,6 +280,100 @@ JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_setMediaVolume(JNIEnv*, jcla
 
 JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_willPlayMedia(JNIEnv*, jclass) {
     return player()->willPlayMedia() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Calls one JNICalls method by name with the argument (those that take none
+// ignore it); returns the answer of the two queries, false for the rest.
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_callHost(JNIEnv* env, jclass, jstring method,
+                                                                  jstring argument) {
+    bool answer = false;
+    std::string text = utf8(env, argument);
+    if (!callJniMethod(utf8(env, method), argument ? text.c_str() : nullptr, answer))
+        keepLine("E BookProbe: no JNICalls method " + utf8(env, method));
+    return answer ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_birthday(JNIEnv* env, jclass) {
+    return JniHelper::newJavaString(env, SceneManager::getInstance()->getBirthday());
+}
+
+JNIEXPORT jint JNICALL Java_vesu_testhost_BookProbe_reloadCount(JNIEnv*, jclass) {
+    return HostCallbacks::getReloadCount();
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_directorEnded(JNIEnv*, jclass) {
+    return vesu::Director::getInstance()->isEnded() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Puts a dedication page double into the running scene (true), or takes it out (false).
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_showDedicationPage(JNIEnv*, jclass, jboolean shown) {
+    if (dedication && dedication->getParent()) dedication->removeFromParentAndCleanup(true);
+    if (!shown) return;
+    if (!dedication) {
+        dedication = vesu::createZeroed<book::testkit::DedicationDouble>();
+        dedication->retain();
+    }
+    if (vesu::Scene* scene = vesu::Director::getInstance()->getRunningScene()) scene->addChild(dedication, 5);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_BookProbe_takeDedicationEvents(JNIEnv* env, jclass) {
+    std::vector<std::string> events;
+    if (dedication) events.swap(dedication->events);
+    return toJavaStringArray(env, events);
+}
+
+// What the stand-in's photo frame shows besides a photo picker: "W x H" (content
+// size) of the profile picture when that is all it shows, "" when it shows
+// nothing, "other" otherwise.
+JNIEXPORT jstring JNICALL Java_vesu_testhost_BookProbe_photoFrame(JNIEnv* env, jclass) {
+    vesu::Node* frame = dedication ? dedication->getPhoto() : nullptr;
+    std::vector<vesu::Node*> shown;
+    if (frame)
+        for (vesu::Node* child : frame->getChildren())
+            if (!dynamic_cast<ImagePicker*>(child)) shown.push_back(child);
+    std::string text = shown.empty() ? "" : "other";
+    vesu::Sprite* picture = SceneManager::getInstance()->getProfilePic();
+    if (shown.size() == 1 && shown.front() == picture) {
+        vesu::Size size = picture->getContentSize();
+        text = std::to_string(int(size.width)) + " x " + std::to_string(int(size.height));
+    }
+    return JniHelper::newJavaString(env, text);
+}
+
+JNIEXPORT jfloat JNICALL Java_vesu_testhost_BookProbe_profilePicScale(JNIEnv*, jclass) {
+    vesu::Sprite* picture = SceneManager::getInstance()->getProfilePic();
+    return picture ? picture->getScale() : 0.0f;
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_pickImage(JNIEnv*, jclass) {
+    vesu::Node* frame = dedication ? dedication->getPhoto() : nullptr;
+    return ImagePicker::pickImage(frame, vesu::Point(0, 0), &pickerDelegate) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_pickerWorking(JNIEnv*, jclass) {
+    return ImagePicker::isWorking() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_BookProbe_takePickerDelegateCalls(JNIEnv* env, jclass) {
+    std::vector<std::string> told;
+    told.swap(pickerDelegate.told);
+    return toJavaStringArray(env, told);
+}
+
+// The parameter array of one of three dictionaries: 0 an empty one, 1 a
+// string then the integer 5, 2 one value of every other kind.
+JNIEXPORT jobjectArray JNICALL Java_vesu_testhost_BookProbe_parameterArray(JNIEnv*, jclass, jint which) {
+    using Value = ZvAnalytic::Value;
+    using Kind = Value::Kind;
+    ZvAnalytic::Parameters parameters;
+    if (which == 1) {
+        parameters = {{"page", {Kind::String, "Page 1", 0}}, {"seconds", {Kind::Integer, "", 5}}};
+    } else if (which == 2) {
+        parameters = {{"nested", {Kind::Dictionary, "", 0}}, {"list", {Kind::Array, "", 0}},
+                      {"odd", {Kind::Other, "", 0}},         {"gone", {Kind::Missing, "", 0}},
+                      {"below", {Kind::Integer, "", -12}}};
+    }
+    return jobjectArrayFromDictionary(which < 0 ? nullptr : &parameters);
 }
 
 }  // extern "C"

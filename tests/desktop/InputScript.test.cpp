@@ -53,6 +53,21 @@ TEST(InputScript, ReadsEveryCommandWithAbsoluteAndRelativeTimes) {
     EXPECT_DOUBLE_EQ(script.getDuration(), 4.0);
 }
 
+TEST(InputScript, ReadsTheHostDialogLines) {
+    InputScript script;
+    ASSERT_TRUE(script.parse("1 drop /tmp/photo.png\n2 answer again\n3 date 7 8 2019\n")) << script.getError();
+    const auto& events = script.getEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Kind::Drop);
+    EXPECT_EQ(events[0].text, "/tmp/photo.png");
+    EXPECT_EQ(events[1].kind, Kind::Answer);
+    EXPECT_EQ(events[1].text, "again");
+    EXPECT_EQ(events[2].kind, Kind::Date);
+    EXPECT_EQ(events[2].day, 7);
+    EXPECT_EQ(events[2].month, 8);
+    EXPECT_EQ(events[2].year, 2019);
+}
+
 TEST(InputScript, AFingerMayBeginAgainAfterItEnded) {
     InputScript script;
     EXPECT_TRUE(script.parse("0 touch begin 1 0 0\n0 touch end 1 0 0\n0 touch begin 1 5 5\n0 touch end 1 5 5\n"))
@@ -118,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"ScreenshotWithSpaces", "3 screenshot my shot.png", "screenshot needs one file"},
                     BadLine{"EmptyText", "3 text", "text needs something"},
                     BadLine{"BadEscape", "3 text a\\qb", "bad escape"},
-                    BadLine{"EscapeAtEnd", "3 text ab\\", "bad escape"}),
+                    BadLine{"EscapeAtEnd", "3 text ab\\", "bad escape"},
+                    BadLine{"DropWithoutFile", "3 drop", "drop needs one file"},
+                    BadLine{"AnswerOfTwoWords", "3 answer record again", "answer needs one word"},
+                    BadLine{"DateOfTwoParts", "3 date 12 2019", "date needs DAY MONTH YEAR"},
+                    BadLine{"DateMonth13", "3 date 12 13 2019", "date needs DAY MONTH YEAR"},
+                    BadLine{"DateNotNumbers", "3 date twelve 5 2019", "date needs DAY MONTH YEAR"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 TEST(InputScript, NothingFollowsQuit) {

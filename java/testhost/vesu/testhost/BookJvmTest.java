@@ -11,6 +11,10 @@ import java.util.Comparator;
 import java.util.List;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import java.awt.image.BufferedImage;
+import java.nio.charset.StandardCharsets;
+import javax.imageio.ImageIO;
+import org.vesu.engine.VesuActivity;
 import org.vesu.engine.VesuNative;
 
 /**
@@ -30,6 +34,8 @@ public final class BookJvmTest {
     private static final int ENGLISH_PAGE_1_ID = 72;
     private static final int BAHASA_PAGE_1_ID = 51;
     private static final int FRAMES_PER_SECOND = 60;
+    /** The content size of ccbResources/UI/pic_default.png. */
+    private static final String DEFAULT_PICTURE = "420 x 420";
 
     private static int failures = 0;
     private static final List<String> wholeLog = new ArrayList<>();
@@ -118,7 +124,207 @@ public final class BookJvmTest {
         checkMediaPlayerCalls();
         checkLifecycle();
         checkSurfaceRecreated();
+        checkHostCalls();
+        checkDateCallback(data);
+        checkRecordCallbacks();
+        checkPhotoPicker(data);
+        checkParameterArrays();
+        checkReloadCache();
         check(countLines(wholeLog, "Failed to find") == 0, "no host lookup failed");
+        checkQuit();
+    }
+
+    /** Each JNICalls method with the argument the test gives and what the host must record. */
+    private static final String[][] HOST_CALLS = {
+        {"quitQuestionAndroid", "ignored", "quitQuestionAndroid()"},
+        {"closeLoadingDialog", "ignored", "closeLoadingDialog()"},
+        {"openURL", "https://kavro.example/books?id=7&lang=id", "openURL(https://kavro.example/books?id=7&lang=id)"},
+        {"openApp", "com.kavro.another", "openApp(com.kavro.another)"},
+        {"isAppInstalled", "", "isAppInstalled()"},
+        {"showDatePicker", "ignored", "showDatePicker()"},
+        {"dismissDatePicker", "ignored", "dismissDatePicker()"},
+        {"showRecordButton", "ignored", "showRecordButton()"},
+        {"initRecord", "ignored", "initRecord()"},
+        {"startRecord", "ignored", "startRecord()"},
+        {"stopRecord", "ignored", "stopRecord()"},
+        {"playRecord", "ignored", "playRecord()"},
+        {"stopPlayRecord", "ignored", "stopPlayRecord()"},
+        {"checkRecord", "ignored", "checkRecord()"},
+    };
+
+    private static void checkHostCalls() {
+        TarvokWexa.takeCalls();
+        for (String[] call : HOST_CALLS) {
+            check(!BookProbe.callHost(call[0], call[1]), call[0] + " answers false while the host says no");
+            checkEquals(List.of(call[2]), TarvokWexa.takeCalls(),
+                        call[0] + " reaches its host method once, with its argument (\"\" where it takes none)");
+        }
+        TarvokWexa.setAnswers(true, true);
+        check(BookProbe.callHost("isAppInstalled", "com.kavro.another") && BookProbe.callHost("checkRecord", ""),
+              "isAppInstalled and checkRecord pass the host's true on");
+        TarvokWexa.throwOnNextCall();
+        check(!BookProbe.callHost("checkRecord", ""), "a query whose host method throws answers false");
+        BookProbe.callHost("showDatePicker", "");
+        checkEquals(List.of("isAppInstalled(com.kavro.another)", "checkRecord()", "checkRecord()", "showDatePicker()"),
+                    TarvokWexa.takeCalls(), "the call after a throwing host method still reaches the host");
+        checkEquals(List.of("D/JNICalls: Host method checkRecord threw; cleared"),
+                    linesTagged(freshLog(), "JNICalls"), "the thrown exception is logged and cleared");
+        TarvokWexa.setAnswers(false, false);
+    }
+
+    private static String settingsText(Path data) {
+        try {
+            return new String(Files.readAllBytes(data.resolve("settings.json")), StandardCharsets.UTF_8);
+        } catch (IOException unreadable) {
+            return "";
+        }
+    }
+
+    private static void checkDateCallback(Path data) {
+        TarvokWexa host = new TarvokWexa();
+        host.changeDateValue("17 08 2019");
+        checkEquals("17 08 2019", BookProbe.birthday(), "changeDateValue stores the date as the birthday");
+        check(settingsText(data).contains("\"17 08 2019\""), "the birthday is saved at once");
+        host.changeDateValue("x".repeat(10 * 1024));
+        checkEquals("17 08 2019", BookProbe.birthday(), "a date of 10 KiB leaves the birthday as it was");
+        check(countLines(freshLog(), "the birthday stays") == 1, "the refused date is logged");
+        host.changeDateValue("\uD800 Mei 2019");
+        checkEquals("\uFFFD Mei 2019", BookProbe.birthday(), "a broken surrogate arrives as U+FFFD");
+        host.changeDateValue("12 Mei 2020 ✿");
+        checkEquals("12 Mei 2020 ✿", BookProbe.birthday(), "non-ASCII dates arrive as UTF-8");
+        host.changeDateValue("");
+        checkEquals("", BookProbe.birthday(), "an empty date stores an empty birthday");
+        checkEquals(List.of(), TarvokWexa.takeCalls(), "the date callback made no host call");
+    }
+
+    private static void checkRecordCallbacks() {
+        TarvokWexa host = new TarvokWexa();
+        BookProbe.showDedicationPage(false);
+        host.startRecordFromMenu();
+        host.deleteRecordFromMenu();
+        host.playRecordFinished();
+        check(countLines(freshLog(), "with no dedication page on screen; ignored") == 3,
+              "recording callbacks without the dedication page on screen are logged and ignored");
+        BookProbe.showDedicationPage(true);
+        host.startRecordFromMenu();
+        host.deleteRecordFromMenu();
+        host.playRecordFinished();
+        checkEquals(List.of("startRecord", "deleteRecord", "playRecordFinished"),
+                    Arrays.asList(BookProbe.takeDedicationEvents()),
+                    "each recording callback reaches the shown dedication page");
+    }
+
+    private static Path writePicture(Path folder, String name, int width, int height) throws IOException {
+        BufferedImage picture = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) picture.setRGB(x, y, 0xFF000000 | (x * 255 / width) << 16 | 0x80);
+        Path file = folder.resolve(name);
+        ImageIO.write(picture, "png", file.toFile());
+        return file;
+    }
+
+    /** Runs the callback once on each of `count` new threads, at once, and waits for them. */
+    private static void callFromForeignThreads(Runnable callback, int count) {
+        List<Thread> threads = new ArrayList<>();
+        for (int i = 0; i < count; ++i) threads.add(new Thread(callback, "host-picker-" + i));
+        threads.forEach(Thread::start);
+        for (Thread thread : threads) {
+            try {
+                thread.join();
+            } catch (InterruptedException interrupted) {
+                Thread.currentThread().interrupt();
+            }
+        }
+    }
+
+    private static void checkPhotoPicker(Path data) {
+        TarvokWexa host = new TarvokWexa();
+        VesuActivity.takePickerCalls();
+        check(BookProbe.pickImage(), "a photo request starts");
+        check(!BookProbe.pickImage(), "a second request while one is open is refused");
+        checkEquals(List.of("openImage()"), VesuActivity.takePickerCalls(), "the host's picker is opened once");
+        try {
+            VesuActivity.setImagePath(writePicture(data, "chosen.png", 400, 300).toString());
+        } catch (IOException failed) {
+            check(false, "the test picture can be written (" + failed + ")");
+        }
+        callFromForeignThreads(host::informNative, 2);
+        runFrames(FRAMES_PER_SECOND / 2);
+        checkEquals(List.of(), VesuActivity.takePickerCalls(), "the ready flag waits for the next poll");
+        runFrames(FRAMES_PER_SECOND);
+        checkEquals(List.of("getImageString()"), VesuActivity.takePickerCalls(),
+                    "the flag set twice from foreign threads gives one load");
+        checkEquals("400 x 300", BookProbe.photoFrame(), "the picture is the photo in the page's frame");
+        check(Math.abs(BookProbe.profilePicScale() - 0.81f) < 1e-5, "a 400 x 300 picture is scaled by 243 / 300");
+        checkEquals(List.of("false", "true"), Arrays.asList(BookProbe.takePickerDelegateCalls()),
+                    "the delegate hears the request end, then that a picture came");
+        // Saving renders the photo, and this run has no renderer: the save is refused, logged.
+        check(countLines(freshLog(), "saveImage: ") == 1, "the photo is handed to saveImage");
+
+        host.deleteImage();
+        checkEquals(DEFAULT_PICTURE, BookProbe.photoFrame(), "deleteImage puts the default picture into the page's frame");
+        check(settingsText(data).contains("\"image\" : false"), "deleteImage marks no photo stored");
+        checkEquals(List.of("false"), Arrays.asList(BookProbe.takePickerDelegateCalls()),
+                    "deleteImage ends the request too, telling the delegate false");
+
+        check(BookProbe.pickImage(), "after a load a new request starts");
+        host.informNativeCancel();
+        check(!BookProbe.pickerWorking(), "a cancel ends the request");
+        try {
+            Path broken = data.resolve("broken.png");
+            Files.write(broken, "not a picture at all".getBytes(StandardCharsets.UTF_8));
+            VesuActivity.setImagePath(broken.toString());
+        } catch (IOException failed) {
+            check(false, "the broken picture can be written (" + failed + ")");
+        }
+        check(BookProbe.pickImage(), "after a cancel a new request starts");
+        host.informNative();
+        runFrames(FRAMES_PER_SECOND + 5);
+        checkEquals(DEFAULT_PICTURE, BookProbe.photoFrame(), "a file that is not a picture leaves the photo as it was");
+        check(!BookProbe.pickerWorking() && countLines(freshLog(), "no picture can be made from") == 1,
+              "the request ends, logged");
+        checkEquals(List.of("false", "false"), Arrays.asList(BookProbe.takePickerDelegateCalls()),
+                    "the cancelled and the failed request each tell the delegate false");
+        VesuActivity.takePickerCalls();
+    }
+
+    private static void checkParameterArrays() {
+        check(BookProbe.parameterArray(0) == null && BookProbe.parameterArray(-1) == null,
+              "an empty or missing dictionary gives no array");
+        checkEquals(List.of("page", "Page 1", "seconds", "5"), Arrays.asList(BookProbe.parameterArray(1)),
+                    "a string and the integer 5 become four strings in key order");
+        List<String> log = freshLog();
+        checkEquals(2L, countLines(log, "-----key: seconds,value : 5"), "each pair's line is logged twice");
+        checkEquals(List.of("nested", "Dictionary", "list", "Array", "odd", "Unknown Object", "gone", "Unknown Object",
+                            "below", "-12"),
+                    Arrays.asList(BookProbe.parameterArray(2)), "other kinds are named");
+    }
+
+    private static void checkReloadCache() {
+        TarvokWexa host = new TarvokWexa();
+        long scene = BookProbe.runningScene();
+        host.reloadCache();
+        runFrames(2);
+        check(BookProbe.reloadCount() == 1 && scene == BookProbe.runningScene() && !BookProbe.splashRunning(),
+              "the first reloadCache only counts");
+        host.reloadCache();
+        runFrames(2);
+        check(BookProbe.reloadCount() == 2 && BookProbe.splashRunning(),
+              "the second reloadCache returns to the splash scene");
+        BookProbe.showDedicationPage(false);
+        host.playRecordFinished();
+        check(Arrays.asList(BookProbe.takeDedicationEvents()).isEmpty(),
+              "once the scene changed, the page stand-in hears nothing");
+        freshLog();
+    }
+
+    private static void checkQuit() {
+        new TarvokWexa().quitEngineCallback();
+        runFrames(1);
+        long frames = BookProbe.totalFrames();
+        runFrames(3);
+        check(BookProbe.directorEnded() && frames == BookProbe.totalFrames(),
+              "quitEngineCallback ends the director: no more frames");
     }
 
     private static void checkEntriesBeforeLaunch() {
@@ -342,6 +548,12 @@ public final class BookJvmTest {
 
         new ZvMediaPlayer().onCompletionCallback();
         checkEquals(1, BookProbe.voiceListenerTold(), "a completion from Java still reaches the voice listener");
+
+        for (String[] call : HOST_CALLS) {
+            check(!BookProbe.callHost(call[0], call[1]), call[0] + " answers false without the host");
+            checkEquals(List.of("D/JNICalls: Failed to find class of " + HOST_CLASS), linesTagged(freshLog(), "JNICalls"),
+                        call[0] + " is skipped, logging the missing class");
+        }
         long frames = BookProbe.totalFrames();
         runFrames(FRAMES_PER_SECOND * 3 + 10);
         check(BookProbe.totalFrames() == frames + FRAMES_PER_SECOND * 3 + 10

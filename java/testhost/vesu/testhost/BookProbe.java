@@ -56,4 +56,24 @@ final class BookProbe {
     static native float getMediaVolume();
     static native void setMediaVolume(float volume);
     static native boolean willPlayMedia();
+
+    /** Calls the JNICalls method of that name with the argument; the answer of a query, else false. */
+    static native boolean callHost(String method, String argument);
+    static native String birthday();
+    static native int reloadCount();
+    static native boolean directorEnded();
+    /** Puts a dedication page stand-in into the running scene, or takes it out. */
+    static native void showDedicationPage(boolean shown);
+    /** What the host's callbacks asked of the stand-in since the last take. */
+    static native String[] takeDedicationEvents();
+    /** "W x H" of the profile picture when the stand-in's frame shows it alone, "" for nothing, else "other". */
+    static native String photoFrame();
+    static native float profilePicScale();
+    /** A photo request for the stand-in's frame, with a delegate probe. */
+    static native boolean pickImage();
+    static native boolean pickerWorking();
+    /** What the delegate probe was told since the last take ("true" / "false"). */
+    static native String[] takePickerDelegateCalls();
+    /** The event parameter array of dictionary 0 (empty), 1 or 2, or of none (-1). */
+    static native String[] parameterArray(int which);
 }
