@@ -3,11 +3,12 @@
 // Measured by decoding the built MP3 (encoder padding included), so the check
 // keeps holding when a sound is revoiced.
 
+#include "MixerTest.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,19 +33,8 @@ const std::vector<SoundLock> kLocks = {
     {"Page17", 2.05, {"sfx_applause"}},
 };
 
-class SoundLocks : public ::testing::Test {
+class SoundLocks : public vesu::testkit::MixerTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audioOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0 &&
-                Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-
   // Seconds of sound after decoding the whole file into the mixer's format;
   // a negative value when the file does not decode.
   static double decodedSeconds(const std::string& path) {
@@ -58,10 +48,7 @@ class SoundLocks : public ::testing::Test {
     Mix_FreeChunk(chunk);
     return seconds;
   }
-
-  static bool audioOpen;
 };
-bool SoundLocks::audioOpen = false;
 
 TEST_F(SoundLocks, EveryLockedSoundEndsWithinItsLock) {
   ASSERT_TRUE(audioOpen) << Mix_GetError();
