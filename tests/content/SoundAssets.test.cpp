@@ -2,13 +2,13 @@
 // is in the built assets, is a whole MP3 stream that SDL_mixer opens, and lasts
 // as long as its kind of sound should.
 
+#include "MixerTest.h"
 #include "Mp3Frames.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,21 +71,7 @@ std::vector<SoundAsset> allSounds() {
 
 std::string assetPath(const std::string& relative) { return std::string(VESU_ASSETS_DIR) + "/" + relative; }
 
-class SoundAssets : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audioOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0 &&
-                Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-  static bool audioOpen;
-};
-bool SoundAssets::audioOpen = false;
+using SoundAssets = vesu::testkit::MixerTest;
 
 TEST(SoundTable, CoversIds0To92WithTheSquirrelAndNarrationPaths) {
   const auto sounds = allSounds();

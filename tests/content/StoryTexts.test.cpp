@@ -75,6 +75,27 @@ TEST(StoryTexts, TheCharactersAreCalledByTheirNamesInBothLanguages) {
   }
 }
 
+// The moral page shows the moral as a picture; its words must stay those of
+// the moral text when either is rewritten.
+TEST(StoryTexts, TheMoralPicturesSayTheMoralText) {
+  const std::vector<std::pair<std::string, std::string>> pictures = {{"en", "moral_eng"}, {"id", "moral_ina"}};
+  for (const auto& [language, picture] : pictures) {
+    SCOPED_TRACE(picture);
+    std::ifstream in(std::string(VESU_CONTENT_SOURCE_DIR) + "/art/ccbResources/PageMoral/" + picture + ".svg");
+    std::stringstream svg;
+    svg << in.rdbuf();
+    const std::string source = svg.str();
+    std::string words;
+    for (std::size_t at = source.find("<text"); at != std::string::npos; at = source.find("<text", at + 1)) {
+      const std::size_t start = source.find('>', at) + 1;
+      words += (words.empty() ? "" : " ") + source.substr(start, source.find("</text>", start) - start);
+    }
+    std::string moral = readText(language, "moral");
+    while (!moral.empty() && std::isspace(static_cast<unsigned char>(moral.back()))) moral.pop_back();
+    EXPECT_EQ(words, moral);
+  }
+}
+
 TEST(PageFont, AndikaOrItsFallbackOpensAndMeasuresText) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   std::string path = std::string(VESU_ASSETS_DIR) + "/fonts/Andika-Regular.ttf";
