@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/SoundManager.h"
+#include "ZvNative/JNICalls.h"
 #include "ZvNative/ZvAnalytic.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -230,6 +231,7 @@ void PageSelection::closePageSelectionDone() {
 
 void PageSelection::keyBackClicked() {
     Log::info("key back clicked");
+    JNICalls::quitQuestionAndroid();
     SoundManager::getInstance()->playSFX(ui_back, false);
 }
 
