@@ -26,13 +26,19 @@ namespace {
 // How a child completes a page whose game, not its narration, decides.
 using Play = std::function<void(BookHarness&, PageDriver&)>;
 
+void placeTheCrown(BookHarness&, PageDriver& pages) {
+    pages.drag(PageDriver::screenPointOf(PageDriver::member("crown")),
+               PageDriver::screenPointOf(PageDriver::member("crownPos")));
+}
+
 struct PageCase {
     SceneList scene;
     Play play;  // empty: the narration's end completes the page
 };
 
 const PageCase kPages[] = {
-    {SceneList::Page1, {}},
+    {SceneList::Page1, {}}, {SceneList::Page2, placeTheCrown}, {SceneList::Page3, {}},
+    {SceneList::Page4, {}}, {SceneList::Page5, {}},
 };
 
 double narrationSeconds(int voice) {
