@@ -349,7 +349,8 @@ bool SceneFileRead::readTimeline(const Json::Value& json, const std::string& pla
                             std::to_string(int(SceneReader::kMaxTimelineSeconds)) + "; timeline skipped");
         return false;
     }
-    out.duration = duration;
+    // Kept as written (not through the float), so a keyframe or callback at exactly the end is within it.
+    out.duration = json["duration"].asDouble();
     d.readString("next", out.next);
     const Json::Value* callbacks = fieldOf(json, "callbacks");
     if (callbacks && !callbacks->isArray()) {

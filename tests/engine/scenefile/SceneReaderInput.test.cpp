@@ -79,6 +79,22 @@ TEST_F(SceneReaderInputTest, ALabelTakesItsTextOrOneParagraphFromATextFile) {
     }
 }
 
+TEST_F(SceneReaderInputTest, AKeyframeAtExactlyTheEndOfItsTimelineIsKept) {
+    // 1.8 has no exact binary form: the duration must not lose precision on the way in.
+    Node* root = readText(R"({"format": 1, "root": {"kind": "node", "children": [{"kind": "node", "name": "mover",
+        "keyframes": {"Move": {"position": [[0, [0, 0]], [1.8, [90, 45]]]}}}]},
+        "timelines": [{"name": "Move", "duration": 1.8}], "autoplay": "Move"})");
+    ASSERT_NE(root, nullptr);
+    for (const std::string& line : log.lines()) ADD_FAILURE() << "unexpected log line: " << line;
+    Scene* scene = Scene::create();
+    scene->addChild(root);
+    driver.run(scene);
+    driver.advance(2.0f);
+    Node* mover = testkit::AppDriver::findByName(root, "mover");
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->getPosition(), Point(90, 45));
+}
+
 TEST_F(SceneReaderInputTest, SkippedNodesLeaveTheirSiblingsInPlace) {
     Node* root = read("bad/UnknownKind");
     ASSERT_NE(root, nullptr);
