@@ -47,8 +47,11 @@ double narrationSeconds(int voice) {
 
 }  // namespace
 
-TEST(StoryPageCompletion, EveryPageCompletesByItsRuleInBothLanguagesAndItsCornerComesBack) {
-    for (const PageCase& c : kPages) {
+class StoryPageCompletion : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(StoryPageCompletion, ThePageCompletesByItsRuleInBothLanguagesAndItsCornerComesBack) {
+    {
+        const PageCase& c = GetParam();
         const PageProfile& row = PageProfile::of(c.scene);
         for (applicationLanguage language : {English, Indonesian}) {
             SCOPED_TRACE(std::string(row.className) + (language == English ? " in English" : " in Indonesian"));
@@ -80,3 +83,8 @@ TEST(StoryPageCompletion, EveryPageCompletesByItsRuleInBothLanguagesAndItsCorner
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, StoryPageCompletion, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return std::string(SceneTable::nameOf(info.param.scene));
+                         });

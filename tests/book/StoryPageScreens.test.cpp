@@ -1,0 +1,105 @@
+// What a reader sees of each built story page: the page after its intro, and
+// its corner curled half-way once it is complete, drawn by the off-screen
+// back-end. Set VESU_PAGE_SHOTS to a folder to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/PageProfile.h"
+#include "Classes/SceneTable.h"
+#include "Classes/VisibleRect.h"
+#include "engine/director/Director.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "tests/book/BookHarness.h"
+#include "tests/book/FreshProcess.h"
+#include "tests/book/PageDriver.h"
+
+using book::testkit::BookHarness;
+using book::testkit::DataFolder;
+using book::testkit::inFreshProcess;
+using book::testkit::PageDriver;
+using vesu::Point;
+
+namespace {
+
+vesu::Image frameOf(BookHarness& book) {
+    vesu::Image shot;
+    vesu::Director::getInstance()->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
+    book.step(1, 0.0f);
+    vesu::Director::getInstance()->setFrameCapture(nullptr);
+    return shot;
+}
+
+void keep(const vesu::Image& frame, const std::string& name) {
+    if (const char* folder = std::getenv("VESU_PAGE_SHOTS")) {
+        EXPECT_TRUE(frame.saveToFile(std::string(folder) + "/" + name + ".png"));
+    }
+}
+
+// How many pixels of the bottom-right quarter differ between two frames.
+int changedInCorner(const vesu::Image& a, const vesu::Image& b) {
+    int changed = 0;
+    for (int y = a.getHeight() / 2; y < a.getHeight(); ++y)
+        for (int x = a.getWidth() / 2; x < a.getWidth(); ++x)
+            if (!(a.getPixel(x, y) == b.getPixel(x, y))) ++changed;
+    return changed;
+}
+
+// Black where the curl uncovers the screen: nothing is drawn under the page.
+int blackInCorner(const vesu::Image& frame) {
+    int black = 0;
+    for (int y = frame.getHeight() / 2; y < frame.getHeight(); ++y)
+        for (int x = frame.getWidth() / 2; x < frame.getWidth(); ++x)
+            if (vesu::Color4B c = frame.getPixel(x, y); c.r == 0 && c.g == 0 && c.b == 0) ++black;
+    return black;
+}
+
+}  // namespace
+
+std::vector<SceneList> builtStoryPages() {
+    std::vector<SceneList> pages;
+    for (const SceneEntry& entry : SceneTable::entries())
+        if (*PageProfile::of(entry.scene).className != '\0') pages.push_back(entry.scene);
+    return pages;
+}
+
+class StoryPageScreens : public ::testing::TestWithParam<SceneList> {};
+
+TEST_P(StoryPageScreens, ThePageCurlsHalfWayOverThePictureBeneathIt) {
+    {
+        const SceneList scene = GetParam();
+        const PageProfile& row = PageProfile::of(scene);
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path(), 1366, 768, /*draw=*/true);
+            PageDriver pages(book);
+            StoryPage* page = pages.open(scene);
+            ASSERT_NE(page, nullptr);
+            pages.finishIntro();
+            book.advance(0.5f);
+            keep(frameOf(book), std::string(row.className) + "-after-intro");
+
+            page->setPageComplete(true);  // a complete page's corner follows the finger
+            const vesu::Image flat = frameOf(book);
+            float w = VisibleRect::size().width;
+            book.touchBegin(0, PageDriver::pixelsOf(Point(w - 20, 20)).x, PageDriver::pixelsOf(Point(w - 20, 20)).y);
+            for (float t = 0.1f; t <= 1.0f; t += 0.1f) {
+                Point at = PageDriver::pixelsOf(Point(w - 20 - t * w * 0.45f, 20 + t * 300));
+                book.touchMove(0, at.x, at.y);
+                book.step();
+            }
+            const vesu::Image curled = frameOf(book);
+            keep(curled, std::string(row.className) + "-mid-curl");
+            EXPECT_GT(changedInCorner(flat, curled), 20000) << "the corner is lifted";
+            EXPECT_LT(blackInCorner(curled), 500) << "a picture lies under the page";
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltPages, StoryPageScreens, ::testing::ValuesIn(builtStoryPages()),
+                         [](const ::testing::TestParamInfo<SceneList>& info) {
+                             return std::string(SceneTable::nameOf(info.param));
+                         });
