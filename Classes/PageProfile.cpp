@@ -140,11 +140,6 @@ Rule Rule::after(const char* timeline) {
     return r;
 }
 
-Rule& Rule::atStep(int s) {
-    step = s;
-    return *this;
-}
-
 Rule& Rule::andAfter(const char* timeline) {
     lastCompleted = timeline;
     return *this;

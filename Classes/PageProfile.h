@@ -20,7 +20,6 @@ struct PageProfile {
 
         static StoryRule whenStep(int s);
         static StoryRule after(const char* timeline);
-        StoryRule& atStep(int s);
         StoryRule& andAfter(const char* timeline);
         StoryRule& once();
         StoryRule& advance(int to);

@@ -40,7 +40,7 @@ constexpr float kBurstY = 85.0f;
 StoryPage::StoryPage(SceneList scene) : profile(PageProfile::of(scene)) {}
 
 StoryPage::~StoryPage() {
-    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnDestroy) leavePage();
+    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnDestroy) endPlayTime();
 }
 
 bool StoryPage::init() {
@@ -61,7 +61,7 @@ bool StoryPage::init() {
 
 std::string StoryPage::playTimeEvent() const { return std::string("Play Time: Page ") + profile.number; }
 
-void StoryPage::leavePage() {
+void StoryPage::endPlayTime() {
     if (playTimeEnded) return;
     playTimeEnded = true;
     ZvAnalytic::logEventWithTimeEnded(playTimeEvent().c_str());
@@ -169,7 +169,7 @@ bool StoryPage::turnTo(SceneList scene, int transition, bool backwards) {
         Log::error("%s: %s is not built yet; the page stays", profile.className, SceneTable::nameOf(scene));
         return false;
     }
-    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnLeave) leavePage();
+    if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnLeave) endPlayTime();
     manager()->switchPage(scene, static_cast<TransitionList>(transition), backwards);
     return true;
 }

@@ -122,7 +122,7 @@ private:
     void onLoaded(vesu::Node* root) final;
     // Switches to `scene` unless it is not built yet (then the page stays as it was: false).
     bool turnTo(SceneList scene, int transition, bool backwards);
-    void leavePage();
+    void endPlayTime();
     [[nodiscard]] std::string playTimeEvent() const;
     bool playTimeEnded = false;
 };
