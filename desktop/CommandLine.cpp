@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/platform/HttpClient.h"
+
 namespace vesu::desktop {
 
 namespace {
@@ -68,6 +70,13 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         options.language = value;
         return true;
     }
+    if (flag == "--catalogue-url") {
+        if (!takeValue(flag, value)) return false;
+        if (!HttpClient::isSupportedUrl(value))
+            return fail("--catalogue-url wants an http:// or https:// address, not '" + value + "'");
+        options.catalogueUrl = value;
+        return true;
+    }
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
@@ -105,6 +114,8 @@ std::string CommandLine::usage() {
            "  --data-dir DIR      where the book keeps its settings and the photo (default: the per-user\n"
            "                      data folder, $XDG_DATA_HOME/vesutarvok)\n"
            "  --language en|id    choose the book's language, as the reader would; it is stored\n"
+           "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"
+           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL ")\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"
