@@ -25,7 +25,7 @@ line each, as the client sent it.
   null-links     entries with null and absent links and packages
 In the four catalogue modes every cover request is answered with a small PNG,
 whatever its name, so a cover the book should not ask for would be written.
-Stops on SIGTERM or SIGINT.
+Stops on SIGTERM or SIGINT, and when the process that started it ends.
 """
 import argparse
 import json
@@ -180,6 +180,14 @@ def report(url, port_file):
         os.replace(partial, port_file)
 
 
+def watch_parent(stop_event):
+    """Stops the server when whoever started it is gone (a test that crashed)."""
+    parent = os.getppid()
+    while not stop_event.wait(0.5):
+        if os.getppid() != parent:
+            stop_event.set()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Local catalogue server for the book's shelf.")
     parser.add_argument("--root", help="folder with index.json and res/ (default: an empty catalogue)")
@@ -195,6 +203,7 @@ def main():
     stop_event = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop_event.set())
     signal.signal(signal.SIGINT, lambda *_: stop_event.set())
+    threading.Thread(target=watch_parent, args=(stop_event,), daemon=True).start()
 
     if args.fault == "down":
         probe = socket.socket()
