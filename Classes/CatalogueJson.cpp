@@ -14,10 +14,17 @@ namespace {
 // cannot be converted (numbers, arrays, objects).
 bool asText(const Json::Value& value, std::string& out) {
     switch (value.type()) {
-        case Json::stringValue: out = value.asString(); return true;
-        case Json::booleanValue: out = value.asBool() ? "true" : "false"; return true;
-        case Json::nullValue: out.clear(); return true;
-        default: return false;
+        case Json::stringValue:
+            out = value.asString();
+            return true;
+        case Json::booleanValue:
+            out = value.asBool() ? "true" : "false";
+            return true;
+        case Json::nullValue:
+            out.clear();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -45,9 +52,12 @@ bool readEntry(const Json::Value& element, int index, DLCListProperties& entry, 
         const char* key;
         std::string* text;
     };
-    for (const Field& field : {Field{"ID", &idText}, Field{"TITLE", &entry.TITLE}, Field{"IMG_URL", &entry.IMG_URL}})
-        if (!element.isMember(field.key) || !asText(element[field.key], *field.text)) return leftOut(index, field.key);
-    for (const Field& field : {Field{"LINK_URL", &entry.LINK_URL}, Field{"PACKAGE_NAME", &entry.PACKAGE_NAME}})
+    for (const Field& field :
+         {Field{"ID", &idText}, Field{"TITLE", &entry.TITLE}, Field{"IMG_URL", &entry.IMG_URL}})
+        if (!element.isMember(field.key) || !asText(element[field.key], *field.text))
+            return leftOut(index, field.key);
+    for (const Field& field :
+         {Field{"LINK_URL", &entry.LINK_URL}, Field{"PACKAGE_NAME", &entry.PACKAGE_NAME}})
         if (!asOptionalText(element, field.key, *field.text)) return leftOut(index, field.key);
     entry.ID = CatalogueJson::leadingNumber(idText);
     return true;

@@ -20,13 +20,19 @@ vesu::HttpClient*& client() {
 
 }  // namespace
 
-const std::string& CatalogueServer::getBaseUrl() { return baseUrl(); }
+const std::string& CatalogueServer::getBaseUrl() {
+    return baseUrl();
+}
 
 void CatalogueServer::setBaseUrl(const std::string& url) {
     baseUrl() = url;
     while (!baseUrl().empty() && baseUrl().back() == '/') baseUrl().pop_back();
 }
 
-vesu::HttpClient& CatalogueServer::getClient() { return client() ? *client() : vesu::HttpClient::getInstance(); }
+vesu::HttpClient& CatalogueServer::getClient() {
+    return client() ? *client() : vesu::HttpClient::getInstance();
+}
 
-void CatalogueServer::setClient(vesu::HttpClient* chosen) { client() = chosen; }
+void CatalogueServer::setClient(vesu::HttpClient* chosen) {
+    client() = chosen;
+}

@@ -69,7 +69,8 @@ CatalogueUpdate::Comparison CatalogueUpdate::compare(const std::vector<DLCListPr
     return result;
 }
 
-CatalogueUpdate::Result CatalogueUpdate::apply(const std::string& body, std::vector<DLCListProperties>& catalogue,
+CatalogueUpdate::Result CatalogueUpdate::apply(const std::string& body,
+                                               std::vector<DLCListProperties>& catalogue,
                                                std::string& catalogueText, std::vector<int>& newEntries) {
     std::string text = CatalogueJson::cutAfterLastBracket(body);
     std::vector<DLCListProperties> fresh = readFresh(text);

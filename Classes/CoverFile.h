@@ -25,10 +25,11 @@ public:
     // contains ".jpg", else none.
     [[nodiscard]] static Format formatOf(const std::string& name);
 
-    // Decodes the downloaded bytes and stores the picture as folder + "/" +
+    // Decodes the downloaded bytes (PNG, JPEG, GIF or BMP, whose size is read
+    // from the header before any decoding) and stores the picture as folder + "/" +
     // name in the name's format. It is written under a temporary name first
     // and renamed into place, so a failure never leaves part of a picture (or
     // anything else) under the real name. False when the name is not plain,
-    // has no format, the bytes are no picture, or writing fails.
+    // has no format, the bytes are no such picture, or writing fails.
     static bool write(const std::string& folder, const std::string& name, const std::vector<char>& bytes);
 };

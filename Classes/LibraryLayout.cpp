@@ -14,7 +14,9 @@ int LibraryLayout::extraShelfCount(int books) {
     return books % kBooksPerShelf == 0 ? rows - 1 : rows;
 }
 
-float LibraryLayout::extraShelfY(int shelf) { return kFirstExtraShelfY - kShelfSpacing * float(shelf); }
+float LibraryLayout::extraShelfY(int shelf) {
+    return kFirstExtraShelfY - kShelfSpacing * float(shelf);
+}
 
 std::vector<float> LibraryLayout::backgroundYs(int books) {
     std::vector<float> ys;
@@ -34,7 +36,8 @@ float LibraryLayout::scrollLimit(int books) {
 }
 
 vesu::Point LibraryLayout::coverPosition(int index) {
-    return vesu::Point(float(190 + 150 * (index % kBooksPerShelf)), float(240 - 135 * (index / kBooksPerShelf)));
+    return vesu::Point(float(190 + 150 * (index % kBooksPerShelf)),
+                       float(240 - 135 * (index / kBooksPerShelf)));
 }
 
 vesu::Point LibraryLayout::buttonPosition(int index) {
@@ -42,4 +45,6 @@ vesu::Point LibraryLayout::buttonPosition(int index) {
     return vesu::Point(cover.x, cover.y - 69);
 }
 
-bool LibraryLayout::canScrollTo(float rootY, float limit) { return rootY > kRootRestY && rootY < -limit; }
+bool LibraryLayout::canScrollTo(float rootY, float limit) {
+    return rootY > kRootRestY && rootY < -limit;
+}

@@ -30,8 +30,10 @@ bool isReadableFile(const std::string& path) {
 }
 
 void logRefusedCover(const std::string& name) {
-    Log::error("CATALOGUE: cover \"%s\" is not a plain file name; it is neither requested nor written, and its "
-               "book stays without a cover", name.c_str());
+    Log::error(
+        "CATALOGUE: cover \"%s\" is not a plain file name; it is neither requested nor written, and its "
+        "book stays without a cover",
+        name.c_str());
 }
 
 // The first lines of both handlers; false when there is nothing more to do.
@@ -102,7 +104,9 @@ void SceneManager::requestUpdate() {
     }
     auto request = std::make_shared<vesu::HttpRequest>(
         CatalogueServer::getBaseUrl() + CatalogueServer::kCataloguePath, kCatalogueTag,
-        [this](vesu::HttpClient* client, vesu::HttpResponse* response) { onHttpRequestCompleted(client, response); });
+        [this](vesu::HttpClient* client, vesu::HttpResponse* response) {
+            onHttpRequestCompleted(client, response);
+        });
     CatalogueServer::getClient().send(std::move(request));
 }
 

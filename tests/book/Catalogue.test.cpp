@@ -40,7 +40,9 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string entry(int id, const std::string& cover, const std::string& title = "") {
     std::string name = title.empty() ? "Book " + std::to_string(id) : title;
@@ -67,7 +69,8 @@ struct ServerFolder {
     ServerFolder(const std::string& index, const std::vector<std::string>& covers) {
         writeFile(folder.path() + "/index.json", index);
         fs::create_directories(folder.path() + "/res");
-        for (const std::string& cover : covers) writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255});
+        for (const std::string& cover : covers)
+            writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255});
     }
     [[nodiscard]] const std::string& path() const { return folder.path(); }
 };
@@ -86,7 +89,8 @@ struct Sandbox {
     }
     [[nodiscard]] std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& item : fs::directory_iterator(data)) names.push_back(item.path().filename().string());
+        for (const auto& item : fs::directory_iterator(data))
+            names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -139,20 +143,25 @@ std::vector<std::string> coversOf(const SceneManager* manager) {
 }
 
 const std::string kThree = catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png")});
+// The same three and one more at the end.
+const std::string kFour =
+    catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png"), entry(4, "delta.png")});
 
 }  // namespace
 
 TEST(Catalogue, AFirstStartFetchesTheCatalogueAndEveryCover) {
-    const std::string served = catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "GAMMA.PNG")});
+    const std::string served =
+        catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "GAMMA.PNG")});
     ServerFolder server(served + "\n", {"alpha.png", "beta.jpg", "GAMMA.PNG"});
     LocalCatalogueServer catalogue(server.path());
     Sandbox sandbox;
     inFreshProcess([&] {
         LogCapture log;
         BookHarness book(sandbox.data);
-        SceneManager* manager =
-            launchAgainst(book, log, catalogue.url(), {"alpha.png completed", "beta.jpg completed", "GAMMA.PNG completed"});
-        EXPECT_TRUE(log.contains("SAVING TO PATH = \n" + sandbox.data + "/dlc.txt \n")) << "created empty at start";
+        SceneManager* manager = launchAgainst(
+            book, log, catalogue.url(), {"alpha.png completed", "beta.jpg completed", "GAMMA.PNG completed"});
+        EXPECT_TRUE(log.contains("SAVING TO PATH = \n" + sandbox.data + "/dlc.txt \n"))
+            << "created empty at start";
         EXPECT_EQ(coversOf(manager), (std::vector<std::string>{"alpha.png", "beta.jpg", "GAMMA.PNG"}));
         EXPECT_EQ(manager->getCatalogue()[1].ID, 2);
         EXPECT_EQ(manager->getNewEntries(), (std::vector<int>{0, 1, 2}));
@@ -160,7 +169,8 @@ TEST(Catalogue, AFirstStartFetchesTheCatalogueAndEveryCover) {
         EXPECT_TRUE(log.contains("NEW IMAGES AVAILABLE!: 3"));
     });
     EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), served) << "the text as served, cut after its last ]";
-    EXPECT_EQ(readFile(sandbox.data + "/beta.jpg").substr(0, 2), "\xFF\xD8") << "a .jpg name is stored as JPEG";
+    EXPECT_EQ(readFile(sandbox.data + "/beta.jpg").substr(0, 2), "\xFF\xD8")
+        << "a .jpg name is stored as JPEG";
     EXPECT_EQ(readFile(sandbox.data + "/GAMMA.PNG").substr(1, 3), "PNG") << "\".png\" in any case is PNG";
     EXPECT_EQ(catalogue.requests().front(), "/dlc/index.php?device=android");
     EXPECT_TRUE(sandbox.strays().empty());
@@ -175,14 +185,22 @@ TEST(Catalogue, AFreshCatalogueIsComparedWithTheCachedOneByPosition) {
         bool rewritten;
     };
     const Case cases[] = {
-        {"one more at the end", catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png"), entry(4, "delta.png")}),
-         {"delta.png"}, {3}, true},
-        {"the second cover changed", catalogueOf({entry(1, "alpha.png"), entry(2, "beta2.png"), entry(3, "gamma.png")}),
-         {"beta2.png"}, {}, true},
-        {"a shorter list: every entry is new", catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg")}),
-         {"alpha.png", "beta.jpg"}, {0, 1}, true},
-        {"a changed title and link only", catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg", "Renamed"), entry(3, "gamma.png")}),
-         {}, {}, true},
+        {"one more at the end", kFour, {"delta.png"}, {3}, true},
+        {"the second cover changed",
+         catalogueOf({entry(1, "alpha.png"), entry(2, "beta2.png"), entry(3, "gamma.png")}),
+         {"beta2.png"},
+         {},
+         true},
+        {"a shorter list: every entry is new",
+         catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg")}),
+         {"alpha.png", "beta.jpg"},
+         {0, 1},
+         true},
+        {"a changed title and link only",
+         catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg", "Renamed"), entry(3, "gamma.png")}),
+         {},
+         {},
+         true},
         {"the same catalogue", kThree, {}, {}, false},
     };
     for (const Case& c : cases) {
@@ -202,7 +220,8 @@ TEST(Catalogue, AFreshCatalogueIsComparedWithTheCachedOneByPosition) {
             EXPECT_EQ(manager->getNewEntries(), c.newEntries);
             EXPECT_EQ(log.contains("SAVING NEW DATA"), c.rewritten);
             EXPECT_EQ(manager->getConnectionStatus(), Connected);
-            EXPECT_EQ(manager->getCatalogue().size(), size_t(std::count(c.served.begin(), c.served.end(), '{')));
+            EXPECT_EQ(manager->getCatalogue().size(),
+                      size_t(std::count(c.served.begin(), c.served.end(), '{')));
         });
         std::vector<std::string> requested = catalogue.coverRequests();
         std::sort(requested.begin(), requested.end());
@@ -213,8 +232,7 @@ TEST(Catalogue, AFreshCatalogueIsComparedWithTheCachedOneByPosition) {
 }
 
 TEST(Catalogue, NewBooksStayNewUntilTheRestartAndTheForegroundAsksAgain) {
-    const std::string four = catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png"), entry(4, "delta.png")});
-    ServerFolder server(four, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+    ServerFolder server(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
     LocalCatalogueServer catalogue(server.path());
     Sandbox sandbox;
     sandbox.cache(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
@@ -264,7 +282,8 @@ TEST(Catalogue, TheBooksOwnEntryAndNullLinksAreReadAsTheCatalogueSays) {
     inFreshProcess([&] {
         LogCapture log;
         BookHarness book(first.data);
-        EXPECT_EQ(launchAgainst(book, log, own.url())->getCatalogue().size(), 3u) << "left out when read back too";
+        EXPECT_EQ(launchAgainst(book, log, own.url())->getCatalogue().size(), 3u)
+            << "left out when read back too";
     });
     inFreshProcess([&] {
         LogCapture log;
@@ -301,8 +320,7 @@ TEST(Catalogue, EveryServerFaultLeavesTheCacheIntact) {
         {"not-json", "ERROR: reading input\n", 0, true},
         {"deep", "ERROR: reading input\n", 0, true},
     };
-    ServerFolder server(catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png"), entry(4, "delta.png")}),
-                        {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+    ServerFolder server(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         LocalCatalogueServer catalogue(server.path(), c.fault);
@@ -315,7 +333,8 @@ TEST(Catalogue, EveryServerFaultLeavesTheCacheIntact) {
             // A client with short time-outs, so the stalled server is given up quickly.
             vesu::HttpClient client(vesu::HttpClientOptions{500, 1500});
             CatalogueServer::setClient(&client);
-            vesu::Director::getInstance()->addFrameHook("catalogue test client", [&] { client.dispatchCompletions(); });
+            vesu::Director::getInstance()->addFrameHook("catalogue test client",
+                                                        [&] { client.dispatchCompletions(); });
             LogCapture log;
             BookHarness book(sandbox.data);
             SceneManager* manager = launchAgainst(book, log, catalogue.url());
@@ -336,8 +355,7 @@ TEST(Catalogue, EveryServerFaultLeavesTheCacheIntact) {
 }
 
 TEST(Catalogue, TextAfterTheArrayIsIgnoredAndNotStored) {
-    const std::string four = catalogueOf({entry(1, "alpha.png"), entry(2, "beta.jpg"), entry(3, "gamma.png"), entry(4, "delta.png")});
-    ServerFolder server(four, {"delta.png"});
+    ServerFolder server(kFour, {"delta.png"});
     LocalCatalogueServer catalogue(server.path(), "trailing-text");
     Sandbox sandbox;
     sandbox.cache(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
@@ -348,7 +366,7 @@ TEST(Catalogue, TextAfterTheArrayIsIgnoredAndNotStored) {
         EXPECT_EQ(manager->getCatalogue().size(), 4u);
         EXPECT_EQ(manager->getNewEntries(), (std::vector<int>{3}));
     });
-    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), four);
+    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), kFour);
 }
 
 // Cover names that would leave the data folder, land on the book's own files
@@ -375,7 +393,8 @@ TEST(Catalogue, CoversWithUnsafeNamesAreNeitherRequestedNorWritten) {
         EXPECT_EQ(catalogue.coverRequests(), (std::vector<std::string>{"fine.png"}));
         EXPECT_EQ(readFile(sandbox.data + "/profile_pic.png"), "the child's photo");
         EXPECT_EQ(readFile(sandbox.data + "/settings.json").find("\"username\""), 1u);
-        EXPECT_EQ(sandbox.files(), (std::vector<std::string>{"dlc.txt", "fine.png", "profile_pic.png", "settings.json"}));
+        EXPECT_EQ(sandbox.files(),
+                  (std::vector<std::string>{"dlc.txt", "fine.png", "profile_pic.png", "settings.json"}));
         EXPECT_TRUE(sandbox.strays().empty());
         EXPECT_FALSE(fs::exists("/tmp/outside.png"));
     }
@@ -384,8 +403,8 @@ TEST(Catalogue, CoversWithUnsafeNamesAreNeitherRequestedNorWritten) {
 TEST(Catalogue, ACoverThatFailsLeavesNoPictureUnderItsName) {
     // bad.png is text, odd.gif has no format to store, missing.png is not on the server,
     // and kept.png, already on disk, comes back broken.
-    const std::string served =
-        catalogueOf({entry(1, "bad.png"), entry(2, "odd.gif"), entry(3, "missing.png"), entry(4, "kept.png"), entry(5, "good.png")});
+    const std::string served = catalogueOf({entry(1, "bad.png"), entry(2, "odd.gif"), entry(3, "missing.png"),
+                                            entry(4, "kept.png"), entry(5, "good.png")});
     ServerFolder server(served, {"good.png"});
     std::string picture = readFile(server.path() + "/res/good.png");
     writeFile(server.path() + "/res/odd.gif", picture);
@@ -393,13 +412,16 @@ TEST(Catalogue, ACoverThatFailsLeavesNoPictureUnderItsName) {
     writeFile(server.path() + "/res/kept.png", picture.substr(0, picture.size() / 2));
     LocalCatalogueServer catalogue(server.path());
     Sandbox sandbox;
-    sandbox.cache(catalogueOf({entry(1, "bad.png"), entry(2, "odd.gif"), entry(3, "missing.png"), entry(4, "old.png")}), {});
+    sandbox.cache(
+        catalogueOf({entry(1, "bad.png"), entry(2, "odd.gif"), entry(3, "missing.png"), entry(4, "old.png")}),
+        {});
     writePicture(sandbox.data + "/kept.png", {1, 2, 3, 255});
     std::string keptBefore = readFile(sandbox.data + "/kept.png");
     inFreshProcess([&] {
         LogCapture log;
         BookHarness book(sandbox.data);
-        launchAgainst(book, log, catalogue.url(), {"good.png completed", "kept.png completed", "missing.png completed"});
+        launchAgainst(book, log, catalogue.url(),
+                      {"good.png completed", "kept.png completed", "missing.png completed"});
         stepUntilLogged(book, log, {"bad.png completed", "odd.gif completed"});
         EXPECT_TRUE(log.contains("FAILED SAVE bad.png to " + sandbox.data + "/bad.png"));
         EXPECT_TRUE(log.contains("FAILED SAVE odd.gif to " + sandbox.data + "/odd.gif"));
@@ -433,13 +455,35 @@ TEST(Catalogue, NoCoverNameMayBeAFileOfTheBook) {
 }
 
 TEST(CoverFile, OnlyPlainFileNamesAreCovers) {
-    for (const char* name : {"alpha.png", "Book1.png", "cover-2.JPG", "sampul_buku.jpg", "ÿ.png", "..png", "a..b.png"})
+    for (const char* name :
+         {"alpha.png", "Book1.png", "cover-2.JPG", "sampul_buku.jpg", "ÿ.png", "..png", "a..b.png"})
         EXPECT_TRUE(CoverFile::isPlainFileName(name)) << name;
-    for (const char* name : {"", ".", "..", "../a.png", "a/b.png", "/a.png", "a\\b.png", "a?b.png", "a#b.png",
-                             "a%2e.png", "a b.png", "a\tb.png", "a\nb.png", "a\x7f" "b.png", "dlc.txt", "DLC.TXT",
-                             "dlc.txt.tmp", "profile_pic.png", "Profile_Pic.PNG", "profile_pic.partial.png",
-                             "settings.json", "settings.json.tmp", "settings.json.damaged-3",
-                             "dlc-cover.partial.png", "dlc-cover.partial.jpg"})
+    for (const char* name : {"",
+                             ".",
+                             "..",
+                             "../a.png",
+                             "a/b.png",
+                             "/a.png",
+                             "a\\b.png",
+                             "a?b.png",
+                             "a#b.png",
+                             "a%2e.png",
+                             "a b.png",
+                             "a\tb.png",
+                             "a\nb.png",
+                             "a\x7f"
+                             "b.png",
+                             "dlc.txt",
+                             "DLC.TXT",
+                             "dlc.txt.tmp",
+                             "profile_pic.png",
+                             "Profile_Pic.PNG",
+                             "profile_pic.partial.png",
+                             "settings.json",
+                             "settings.json.tmp",
+                             "settings.json.damaged-3",
+                             "dlc-cover.partial.png",
+                             "dlc-cover.partial.jpg"})
         EXPECT_FALSE(CoverFile::isPlainFileName(name)) << name;
 }
 
@@ -454,8 +498,15 @@ TEST(CoverFile, TheFormatFollowsTheName) {
 }
 
 TEST(CatalogueJson, TheIdIsTheNumberItsTextBeginsWith) {
-    const std::pair<const char*, int> cases[] = {{"12", 12}, {"12abc", 12}, {"-7", -7}, {"+3", 3}, {" 5", 5},
-                                                 {"abc", 0}, {"", 0}, {"true", 0}, {"99999999999", 2147483647},
+    const std::pair<const char*, int> cases[] = {{"12", 12},
+                                                 {"12abc", 12},
+                                                 {"-7", -7},
+                                                 {"+3", 3},
+                                                 {" 5", 5},
+                                                 {"abc", 0},
+                                                 {"", 0},
+                                                 {"true", 0},
+                                                 {"99999999999", 2147483647},
                                                  {"-99999999999", -2147483647 - 1}};
     for (const auto& [text, id] : cases) EXPECT_EQ(CatalogueJson::leadingNumber(text), id) << text;
 }
@@ -466,7 +517,8 @@ TEST(CatalogueJson, ElementsThatCannotBeReadAreLeftOut) {
     ASSERT_TRUE(CatalogueJson::read(R"([1, "x", {"ID": 5, "TITLE": "t", "IMG_URL": "n.png"},
         {"TITLE": "no id", "IMG_URL": "n.png"}, {"ID": "2", "TITLE": "t", "IMG_URL": "n.png", "LINK_URL": [1]},
         /* comments are allowed */ {"ID": "7x", "TITLE": true, "IMG_URL": null, "PACKAGE_NAME": false}])",
-                                    read, error)) << error;
+                                    read, error))
+        << error;
     EXPECT_EQ(read.elementCount, 6);
     ASSERT_EQ(read.entries.size(), 1u);
     EXPECT_EQ(read.entries[0].ID, 7);

@@ -20,7 +20,8 @@ TEST(LibraryLayout, ExtraShelvesBackgroundsAndScrollRangeFollowTheBookCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.books);
         std::vector<float> shelves;
-        for (int i = 0; i < LibraryLayout::extraShelfCount(c.books); ++i) shelves.push_back(LibraryLayout::extraShelfY(i));
+        for (int i = 0; i < LibraryLayout::extraShelfCount(c.books); ++i)
+            shelves.push_back(LibraryLayout::extraShelfY(i));
         EXPECT_EQ(shelves, c.shelves);
         EXPECT_EQ(LibraryLayout::backgroundYs(c.books), c.backgrounds);
         EXPECT_FLOAT_EQ(LibraryLayout::scrollLimit(c.books), c.limit);
@@ -30,7 +31,8 @@ TEST(LibraryLayout, ExtraShelvesBackgroundsAndScrollRangeFollowTheBookCount) {
 TEST(LibraryLayout, ScrollingStaysStrictlyInsideItsRange) {
     for (int books : {3, 4}) {
         float limit = LibraryLayout::scrollLimit(books);
-        for (float y : {0.0f, 384.0f, 385.0f, 500.0f}) EXPECT_FALSE(LibraryLayout::canScrollTo(y, limit)) << books;
+        for (float y : {0.0f, 384.0f, 385.0f, 500.0f})
+            EXPECT_FALSE(LibraryLayout::canScrollTo(y, limit)) << books;
     }
     float ten = LibraryLayout::scrollLimit(10);
     EXPECT_FALSE(LibraryLayout::canScrollTo(384, ten));

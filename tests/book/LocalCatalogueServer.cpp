@@ -21,8 +21,9 @@ LocalCatalogueServer::LocalCatalogueServer(const std::string& root, const std::s
     scratch_ = pattern;
     std::string portFile = scratch_ + "/address";
     std::string requestLog = scratch_ + "/requests";
-    std::vector<std::string> args = {VESU_PYTHON, VESU_CATALOGUE_SERVER, "--root", root, "--fault", fault,
-                                     "--port-file", portFile, "--request-log", requestLog};
+    std::vector<std::string> args = {
+        VESU_PYTHON, VESU_CATALOGUE_SERVER, "--root",  root, "--fault", fault, "--port-file",
+        portFile,    "--request-log",       requestLog};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

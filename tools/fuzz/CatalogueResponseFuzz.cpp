@@ -53,7 +53,8 @@ Sandbox& sandbox() {
         dot.fill({200, 80, 60, 255});
         std::string png = made.root + "/dot.png";
         std::string bytes;
-        if (!dot.saveToFile(png) || !vesu::FileUtils::readFile(png, bytes)) fail("cannot make the cover picture");
+        if (!dot.saveToFile(png) || !vesu::FileUtils::readFile(png, bytes))
+            fail("cannot make the cover picture");
         fs::remove(png);
         made.picture.assign(bytes.begin(), bytes.end());
         CatalogueJson::Result read;
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int index : newEntries)
         if (index < 0 || size_t(index) >= catalogue.size()) fail("a new entry outside the catalogue");
     if (update.save != (text != "held")) fail("the text changed without a save, or the other way round");
-    if (update.save && text != CatalogueJson::cutAfterLastBracket(body)) fail("the saved text is not the cut body");
+    if (update.save && text != CatalogueJson::cutAfterLastBracket(body))
+        fail("the saved text is not the cut body");
 
     for (const std::string& name : update.downloads) {
         bool written = CoverFile::write(box.folder, name, cover);
