@@ -33,7 +33,8 @@ TEST(CommandLine, DefaultsAreAWindowOf1366By768) {
 TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     DesktopOptions options;
     ASSERT_TRUE(parse({"--headless", "--size", "800x600", "--frames=120", "--screenshot", "out.png",
-                       "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--help"},
+                       "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--help",
+                       "--catalogue-url", "http://127.0.0.1:9000"},
                       options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -43,6 +44,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(options.scriptPath, "run.txt");
     EXPECT_EQ(options.dataDir, "/tmp/data");
     EXPECT_EQ(options.language, "id");
+    EXPECT_EQ(options.catalogueUrl, "http://127.0.0.1:9000");
     EXPECT_TRUE(options.help);
 }
 
@@ -67,6 +69,8 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--screenshot="}, "--screenshot needs a non-empty path"},
         {{"--script"}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--catalogue-url", "file:///etc/passwd"}, "--catalogue-url wants an http:// or https:// address"},
+        {{"--catalogue-url"}, "--catalogue-url needs a value"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
@@ -79,6 +83,6 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
 TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
-                             "--language", "--help"})
+                             "--language", "--catalogue-url", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
