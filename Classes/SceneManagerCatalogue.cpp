@@ -69,7 +69,8 @@ void SceneManager::load() {
     std::string error;
     if (!CatalogueJson::read(catalogueText_, read, error)) {
         Log::info("ERROR: reading input\n");
-        Log::error("CATALOGUE: the cached catalogue %s is unreadable (%s)", path.c_str(), error.c_str());
+        if (!catalogueText_.empty())
+            Log::error("CATALOGUE: the cached catalogue %s is unreadable (%s)", path.c_str(), error.c_str());
     } else {
         Log::info("GOT THE JSON DATA\nSIZE : %d", read.elementCount);
         for (size_t i = 0; i < read.entries.size(); ++i) {
