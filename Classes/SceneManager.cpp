@@ -126,5 +126,6 @@ bool SceneManager::isTaken(int* array, int value, int count) {
 void SceneManager::quitEngine() { Director::getInstance()->end(); }
 
 void SceneManager::initDLC() {
-    // The catalogue of other books is fetched here once the library shelf exists.
+    load();
+    requestUpdate();
 }

@@ -12,6 +12,8 @@ class Node;
 class Sprite;
 class TimelinePlayer;
 class NodeLoader;
+class HttpClient;
+class HttpResponse;
 }  // namespace vesu
 
 class PageSelection;
@@ -118,8 +120,26 @@ public:
     int saveImage();
     int deleteImage();
 
-    // The catalogue refresh; the library shelf builds on it.
+    // The catalogue of the maker's other books: the cached copy in the data
+    // folder ("/dlc.txt" and the covers) and its refresh from the catalogue
+    // server (CatalogueServer). initDLC() reads the cache and asks for a
+    // fresh catalogue; it runs at start and on every return to the
+    // foreground. The handlers run on the engine thread; a null response
+    // does nothing.
     void initDLC();
+    void load();
+    void save();
+    void requestUpdate();
+    // Asks for one cover; does nothing for a name that is not a plain file
+    // name (CoverFile::isPlainFileName).
+    void downloadImage(const char* name);
+    void onHttpRequestCompleted(vesu::HttpClient* client, vesu::HttpResponse* response);
+    void onDownloadImageRequestCompleted(vesu::HttpClient* client, vesu::HttpResponse* response);
+    // The catalogue as last stored or received, without this book's own entry.
+    [[nodiscard]] const std::vector<DLCListProperties>& getCatalogue() const { return catalogue_; }
+    // Indexes into the catalogue of the books that arrived during this run;
+    // it only grows while the process runs (the shelf marks them as new).
+    [[nodiscard]] const std::vector<int>& getNewEntries() const { return newEntries_; }
 
     // Page N's progress flag by number (1..17); false outside.
     [[nodiscard]] bool isPageComplete(int page) const;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/SceneTable.h"
+#include "engine/platform/HttpClient.h"
 
 namespace vesu::desktop {
 
@@ -71,6 +72,13 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         return true;
     }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
+    if (flag == "--catalogue-url") {
+        if (!takeValue(flag, value)) return false;
+        if (!HttpClient::isSupportedUrl(value))
+            return fail("--catalogue-url wants an http:// or https:// address, not '" + value + "'");
+        options.catalogueUrl = value;
+        return true;
+    }
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
@@ -122,6 +130,8 @@ std::string CommandLine::usage() {
            "  --language en|id    choose the book's language, as the reader would; it is stored\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
+           "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"
+           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL ")\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"

@@ -1,5 +1,6 @@
 #include "desktop/DesktopBookApplication.h"
 
+#include "Classes/CatalogueServer.h"
 #include "Classes/SceneManager.h"
 #include "desktop/DesktopOptions.h"
 #include "engine/platform/FileUtils.h"
@@ -12,6 +13,7 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
     files.setSearchRoots({VESU_ASSETS_DIR});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     FileUtils::createDirectories(files.getWritablePath());
+    if (!options.catalogueUrl.empty()) CatalogueServer::setBaseUrl(options.catalogueUrl);
 }
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Classes/BookApplication.h"
+#include "Classes/CatalogueServer.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
@@ -33,6 +34,8 @@ BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int fram
     files.setSearchRoots({VESU_ASSETS_DIR});
     files.setWritablePath(dataFolder);
     HostRecorder::setRecording(true);
+    // Hermetic by default: a test that wants the catalogue names its server.
+    CatalogueServer::setBaseUrl("");
     vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
     if (draw) {
         renderer_ = vesu::OffscreenRenderer::create(frameWidth, frameHeight);

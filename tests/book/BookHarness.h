@@ -27,7 +27,8 @@ private:
 
 // The book booted headless as the desktop host boots it: assets from the
 // built asset folder, data in the given folder, silent audio, the host's
-// calls recorded. Tests use it inside inFreshProcess (tests/book/FreshProcess.h).
+// calls recorded, no catalogue server (CatalogueServer::setBaseUrl names one).
+// Tests use it inside inFreshProcess (tests/book/FreshProcess.h).
 class BookHarness {
 public:
     // With draw, frames are drawn by an off-screen renderer (render textures need one).

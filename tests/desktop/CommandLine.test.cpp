@@ -37,7 +37,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     DesktopOptions options;
     ASSERT_TRUE(parse({"--headless", "--size", "800x600", "--frames=120", "--screenshot", "out.png",
                        "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--scene", "SplashScreen",
-                       "--help"},
+                       "--help", "--catalogue-url", "http://127.0.0.1:9000"},
                       options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -48,6 +48,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(options.dataDir, "/tmp/data");
     EXPECT_EQ(options.language, "id");
     EXPECT_EQ(options.scene, SceneList::SplashScreen);
+    EXPECT_EQ(options.catalogueUrl, "http://127.0.0.1:9000");
     EXPECT_TRUE(options.help);
 }
 
@@ -75,6 +76,8 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "page5"}, "--scene: no scene is named 'page5'; the built scenes are SplashScreen, "},
         {{"--scene="}, "--scene: no scene is named ''"},
+        {{"--catalogue-url", "file:///etc/passwd"}, "--catalogue-url wants an http:// or https:// address"},
+        {{"--catalogue-url"}, "--catalogue-url needs a value"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
@@ -107,6 +110,6 @@ TEST(CommandLine, SceneTakesEveryBuiltSceneAndRefusesTheOthersNamingTheBuiltOnes
 TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
-                             "--language", "--scene", "--help"})
+                             "--language", "--scene", "--catalogue-url", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

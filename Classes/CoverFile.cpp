@@ -1,0 +1,80 @@
+#include "Classes/CoverFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/gfx/Image.h"
+#include "engine/gfx/ImageHeader.h"
+
+namespace {
+
+// The book's own files in the data folder. A file name here or beginning
+// with one of the prefixes is never taken for a cover.
+const char* const kBookFiles[] = {
+    "dlc.txt",
+    "dlc.txt.tmp",  // the cached catalogue and its atomic write
+    "profile_pic.png",
+    "profile_pic.partial.png",  // the child's photo
+    "settings.json",
+    "settings.json.tmp",  // the stored settings
+    "dlc-cover.partial.png",
+    "dlc-cover.partial.jpg",  // a cover being written
+};
+const char* const kBookFilePrefixes[] = {"settings.json.damaged-"};
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isUnsafeCharacter(unsigned char c) {
+    return c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == '?' || c == '#' || c == '%';
+}
+
+}  // namespace
+
+bool CoverFile::isBookFile(const std::string& name) {
+    std::string lower = lowerCase(name);
+    for (const char* file : kBookFiles)
+        if (lower == file) return true;
+    for (const char* prefix : kBookFilePrefixes)
+        if (lower.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+bool CoverFile::isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return isUnsafeCharacter(static_cast<unsigned char>(c)); }))
+        return false;
+    return !isBookFile(name);
+}
+
+CoverFile::Format CoverFile::formatOf(const std::string& name) {
+    if (lowerCase(name).find(".png") != std::string::npos) return Format::Png;
+    if (name.find(".jpg") != std::string::npos) return Format::Jpeg;
+    return Format::None;
+}
+
+bool CoverFile::write(const std::string& folder, const std::string& name, const std::vector<char>& bytes) {
+    Format format = formatOf(name);
+    if (!isPlainFileName(name) || format == Format::None) return false;
+    // Only the raster formats whose size is known before decoding: the text
+    // formats' decoders (SVG, XPM) are not given downloaded bytes.
+    int width = 0, height = 0;
+    if (!vesu::ImageHeader::readSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width,
+                                     height))
+        return false;
+    vesu::Image picture = vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name);
+    if (picture.isEmpty()) return false;
+    std::string partial =
+        folder + (format == Format::Png ? "/dlc-cover.partial.png" : "/dlc-cover.partial.jpg");
+    std::string path = folder + "/" + name;
+    if (!picture.saveToFile(partial) || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}

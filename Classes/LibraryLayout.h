@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Point.h"
+
+// Where the library shelf puts its extra shelves, backgrounds and books for a
+// catalogue of n books, and how far it scrolls. Shelves and backgrounds are in
+// the coordinates of the shelf's root artwork; covers and buttons in those of
+// its book layer. Pure figures; any thread.
+class LibraryLayout {
+public:
+    static constexpr float kRootRestY = 384;  // the root's y before any scrolling
+
+    // ceil(n / 3) - 1: the scene file holds the first shelf; 0 for n <= 3.
+    [[nodiscard]] static int extraShelfCount(int books);
+    // 90, -180, -450 ... (the first shelf of the scene file stands 270 above).
+    [[nodiscard]] static float extraShelfY(int shelf);
+    // The y of each background tile added below the scene's own, in order.
+    [[nodiscard]] static std::vector<float> backgroundYs(int books);
+    // The last extra shelf's y - 100; 0 with no extra shelf.
+    [[nodiscard]] static float scrollLimit(int books);
+    // Book i at (190 + 150 (i mod 3), 240 - 135 (i div 3)).
+    [[nodiscard]] static vesu::Point coverPosition(int index);
+    // Its read, download or coming-soon plate, 69 below the cover.
+    [[nodiscard]] static vesu::Point buttonPosition(int index);
+    // A drag moves the root only strictly between 384 and -(scroll limit).
+    [[nodiscard]] static bool canScrollTo(float rootY, float scrollLimit);
+};
