@@ -1,16 +1,12 @@
 #include "Classes/TGaussianBlur.h"
 
-#include "Classes/GaussianPasses.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
-#include <type_traits>
 
+#include "Classes/GaussianPasses.h"
 #include "engine/base/Log.h"
-
 
 template <typename T>
 bool TGaussianBlur<T>::CWindow::Create(unsigned size) {
