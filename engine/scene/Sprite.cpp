@@ -81,17 +81,18 @@ bool Sprite::isFrameDisplayed(const Texture* texture, const Rect& rect) const {
 
 Rect Sprite::clampToTexture(const Rect& rect) const {
     const Size whole = texture_->getContentSize();
+    // Tested on the edges themselves: min + width may not give back max exactly.
+    if (rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.getMaxX() <= whole.width &&
+        rect.getMaxY() <= whole.height)
+        return rect;
     const float x0 = std::clamp(rect.getMinX(), 0.0f, whole.width);
     const float y0 = std::clamp(rect.getMinY(), 0.0f, whole.height);
     const float x1 = std::clamp(rect.getMaxX(), x0, whole.width);
     const float y1 = std::clamp(rect.getMaxY(), y0, whole.height);
-    Rect cut(x0, y0, x1 - x0, y1 - y0);
-    if (!(cut == rect)) {
-        Log::error("SCENE: texture rect (%g, %g, %g x %g) reaches outside the %g x %g texture; cut to it",
-                   double(rect.origin.x), double(rect.origin.y), double(rect.size.width), double(rect.size.height),
-                   double(whole.width), double(whole.height));
-    }
-    return cut;
+    Log::error("SCENE: texture rect (%g, %g, %g x %g) reaches outside the %g x %g texture; cut to it",
+               double(rect.origin.x), double(rect.origin.y), double(rect.size.width), double(rect.size.height),
+               double(whole.width), double(whole.height));
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Sprite::draw(Renderer& renderer, const DrawState& state) {

@@ -6,6 +6,7 @@
 #   make-asset.sh speech  SOURCE.txt OUTPUT.mp3 VOICE SPEED
 #   make-asset.sh sound   SOURCE.recipe OUTPUT.mp3
 #   make-asset.sh copy    SOURCE OUTPUT
+#   make-asset.sh thumbnail PAGE.png|- OUTPUT.png NUMBER   (- : no art yet, a numbered card)
 #
 # The output is written under a temporary name beside it and renamed into place
 # only when the tool succeeded and the result is not empty, so a failed step
@@ -29,10 +30,12 @@ fail() {
 }
 
 [ -n "$kind" ] && [ -n "$src" ] && [ -n "$out" ] || {
-  echo "usage: make-asset.sh picture|speech|sound|copy SOURCE OUTPUT [ARGS]" >&2
+  echo "usage: make-asset.sh picture|speech|sound|copy|thumbnail SOURCE OUTPUT [ARGS]" >&2
   exit 2
 }
-[ -f "$src" ] || fail "source file missing"
+numbered_card=false
+[ "$kind" = thumbnail ] && [ "$src" = - ] && numbered_card=true
+$numbered_card || [ -f "$src" ] || fail "source file missing"
 
 need() {
   command -v "$1" >/dev/null 2>&1 || fail "tool '$1' not found (scripts/setup installs it)"
@@ -100,6 +103,20 @@ case "$kind" in
     ;;
   copy)
     cp "$src" "$partial" || fail "copy failed"
+    ;;
+  thumbnail)
+    number="${4:?page number}"
+    need rsvg-convert
+    # The frame is drawn around the page's picture copied beside it (rsvg-convert
+    # reads pictures next to the file only), or around a numbered card.
+    if $numbered_card; then
+      sed "s/@NUMBER@/$number/" "$here/thumbnail-card.svg.in" >"$work/picture.svg.part"
+    else
+      cp "$src" "$work/page.png" || fail "copy failed"
+      echo '<image x="-58.140625" y="14" width="576.28125" height="324" xlink:href="page.png"/>' >"$work/picture.svg.part"
+    fi
+    sed -e "/@PICTURE@/{r $work/picture.svg.part" -e 'd}' "$here/thumbnail-frame.svg.in" >"$work/thumbnail.svg"
+    run rsvg-convert --format=png --output="$partial" "$work/thumbnail.svg"
     ;;
   *)
     fail "unknown kind '$kind'"
