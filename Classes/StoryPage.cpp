@@ -1,6 +1,8 @@
 #include "Classes/StoryPage.h"
 
 #include "Classes/ExplosionEffect.h"
+#include "Classes/Page.h"
+#include "Classes/PageSelection.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SceneTable.h"
 #include "Classes/SoundManager.h"
@@ -10,6 +12,7 @@
 #include "ZvNative/ZvAnalytic.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleExplosion.h"
@@ -34,6 +37,7 @@ constexpr float kBurstDelay = 0.01f;
 constexpr float kCompleteDelay = 1.0f;
 constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85)
 constexpr float kBurstY = 85.0f;
+constexpr float kBlurFadeSeconds = 0.5f;
 
 }  // namespace
 
@@ -212,13 +216,36 @@ void StoryPage::updateTurnablePage(float dt) { hint.step(*this, dt, isManualFlip
 // ---- the page browser ----
 
 void StoryPage::pageSelection() {
-    // The browser and the blurred page join here once they exist; until then the page stays as it is.
-    Log::info("%s: the page browser is not built yet", profile.className);
+    PageSelection* browser = manager()->getPageSelectionLayer();
+    if (!browser) {
+        Log::error("%s: the page browser is missing; the page stays", profile.className);
+        return;
+    }
+    sound()->playSFX(ui_page, false);
+    setOnChoosePage(true);
+    if (vesu::TimelinePlayer* player = browser->getAnimationManager()) player->runTimeline("MoveIn");
+    browser->setVisible(true);
+    browser->setIsClosed(false);
+    browser->setTouchEnabled(false);
+    isChoosingPage = true;
+    Page::getInstance()->addGaussianBlur(this);
+    setButtonsEnabled(false);
 }
 
-void StoryPage::closePageSelection() {}
+void StoryPage::closePageSelection() {
+    vesu::Sprite* blur = Page::getInstance()->getFilterSprite();
+    if (!blur || blur->getParent() != this) {
+        blurDone();  // no blur to fade (the picture could not be made)
+        return;
+    }
+    if (blur->getNumberOfRunningActions() > 0) return;
+    blur->runAction(vesu::Sequence::create(
+        {vesu::FadeOut::create(kBlurFadeSeconds), vesu::CallFunc::create([this] { blurDone(); })}));
+}
 
 void StoryPage::blurDone() {
+    vesu::Sprite* blur = Page::getInstance()->getFilterSprite();
+    if (blur && blur->getParent() == this) blur->removeFromParentAndCleanup(true);
     setButtonsEnabled(true);
     isChoosingPage = false;
     setOnChoosePage(false);
@@ -229,7 +256,8 @@ void StoryPage::blurDone() {
 
 void StoryPage::update(float dt) {
     frameWork(dt);
-    if (isChoosingPage) closePageSelection();
+    PageSelection* browser = manager()->getPageSelectionLayer();
+    if (isChoosingPage && browser && browser->getIsClosed()) closePageSelection();
 }
 
 // ---- touches ----

@@ -368,7 +368,7 @@ bool SceneFileRead::readTimeline(const Json::Value& json, const std::string& pla
             logError(cbPlace, "a callback needs \"selector\" and \"time\" within the timeline; skipped");
             continue;
         }
-        callback.time = time;
+        callback.time = (*callbacks)[i]["time"].asDouble();  // as written, like the duration
         if (resolver) callback.handler = resolver->resolveTimelineCallback(callback.selector);
         if (!callback.handler)
             logError(cbPlace, "timeline callback \"" + callback.selector + "\" refused by " +

@@ -219,22 +219,6 @@ TEST(StoryPage, ATurnToASceneNotBuiltYetLeavesThePageAsItWas) {
     });
 }
 
-TEST(StoryPage, TheBrowserButtonDoesNothingUntilTheBrowserExists) {
-    DataFolder data;
-    inFreshProcess([&] {
-        BookHarness book(data.path());
-        PageDriver pages(book);
-        StoryPage* page = pages.open(SceneList::Page1);
-        ASSERT_NE(page, nullptr);
-        pages.finishIntro();
-        page->pageSelection();
-        EXPECT_FALSE(page->getIsChoosingPage());
-        EXPECT_FALSE(page->getIsOnChoosePage());
-        pages.tapAt(emptySky());
-        EXPECT_EQ(page->getStoryStep(), 2) << "the page stays usable";
-    });
-}
-
 TEST(StoryPage, BlurDoneBringsTheCornerBackOnlyOnACompletePage) {
     for (bool complete : {false, true}) {
         DataFolder data;

@@ -1,6 +1,7 @@
 // What the reader does with broken, hostile and screen-dependent input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/particles/ParticleFlower.h"
@@ -79,11 +80,12 @@ TEST_F(SceneReaderInputTest, ALabelTakesItsTextOrOneParagraphFromATextFile) {
     }
 }
 
-TEST_F(SceneReaderInputTest, AKeyframeAtExactlyTheEndOfItsTimelineIsKept) {
-    // 1.8 has no exact binary form: the duration must not lose precision on the way in.
-    Node* root = readText(R"({"format": 1, "root": {"kind": "node", "children": [{"kind": "node", "name": "mover",
-        "keyframes": {"Move": {"position": [[0, [0, 0]], [1.8, [90, 45]]]}}}]},
-        "timelines": [{"name": "Move", "duration": 1.8}], "autoplay": "Move"})");
+TEST_F(SceneReaderInputTest, AKeyframeAndACallbackAtExactlyTheEndOfTheirTimelineAreKept) {
+    // 1.8 has no exact binary form: times must not lose precision on the way in.
+    Node* root = readText(R"({"format": 1, "root": {"kind": "node", "class": "Owner", "children": [
+        {"kind": "node", "name": "mover", "keyframes": {"Move": {"position": [[0, [0, 0]], [1.8, [90, 45]]]}}}]},
+        "timelines": [{"name": "Move", "duration": 1.8, "callbacks": [{"time": 1.8, "selector": "halfway"}]}],
+        "autoplay": "Move"})");
     ASSERT_NE(root, nullptr);
     for (const std::string& line : log.lines()) ADD_FAILURE() << "unexpected log line: " << line;
     Scene* scene = Scene::create();
@@ -93,6 +95,9 @@ TEST_F(SceneReaderInputTest, AKeyframeAtExactlyTheEndOfItsTimelineIsKept) {
     Node* mover = testkit::AppDriver::findByName(root, "mover");
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->getPosition(), Point(90, 45));
+    auto* owner = dynamic_cast<testkit::SceneTestOwner*>(root);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(std::count(owner->events.begin(), owner->events.end(), "halfway"), 1);
 }
 
 TEST_F(SceneReaderInputTest, SkippedNodesLeaveTheirSiblingsInPlace) {
