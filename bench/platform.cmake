@@ -3,5 +3,5 @@
 vesu_bench(bench_platform
   SOURCES platform/SettingsFlushBench.cpp platform/HttpGetBench.cpp
           ${PROJECT_SOURCE_DIR}/tests/engine/platform/LocalHttpServer.cpp
-          ${PROJECT_SOURCE_DIR}/tests/engine/platform/TempFolder.cpp
+          ${PROJECT_SOURCE_DIR}/tests/support/TempFolder.cpp
   DEPS vesu_platform)

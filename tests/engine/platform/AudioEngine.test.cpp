@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace vesu {

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace vesu {
