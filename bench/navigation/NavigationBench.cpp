@@ -15,6 +15,7 @@
 #include "Classes/MainMenuScene.h"
 #include "Classes/SceneManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "tests/book/BookHarness.h"
 
 using book::testkit::BookHarness;
@@ -41,11 +42,12 @@ int countNodes(const Json::Value& node) {
 // The cover's scene file padded with sprites of its own pictures up to 100
 // nodes (sub-files not counted), in a folder searched before the real assets.
 std::string writeHundredNodeCover() {
-    std::ifstream in(std::string(VESU_ASSETS_DIR) + "/MainMenu.scene.json");
+    std::string text;
     Json::Value document;
-    Json::CharReaderBuilder reader;
     std::string errors;
-    Json::parseFromStream(reader, in, &document, &errors);
+    if (!vesu::FileUtils::readFile(std::string(VESU_ASSETS_DIR) + "/MainMenu.scene.json", text) ||
+        !vesu::JsonText::parse(text, document, errors))
+        return "";
     Json::Value& coverRoot = document["root"]["children"][2];  // nodeRoot
     const char* pictures[] = {"ccbResources/MainMenu/leaf.png", "ccbResources/MainMenu/bird_2.png",
                               "ccbResources/MainMenu/button_play_normal.png"};

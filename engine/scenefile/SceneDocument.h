@@ -25,10 +25,6 @@ public:
     // limits; false with a one-line reason in `error` otherwise ("line 3,
     // column 7: missing ','" ...).
     static bool parse(const std::string& text, Json::Value& out, std::string& error);
-
-private:
-    // The deepest nesting of [ and { outside strings, stopping once past `limit`.
-    static int nestingDepth(const std::string& text, int limit);
 };
 
 }  // namespace vesu
