@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "desktop/StopSignals.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/gfx/WindowRenderer.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace vesu::desktop {
 
@@ -47,6 +49,10 @@ DesktopHost::DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script
 DesktopHost::~DesktopHost() { shutdown(); }
 
 int DesktopHost::run(Application& application) {
+    // SDL would turn the stop signals into a quit event of its own; the host
+    // handles them itself, so a second signal can end a stop that hangs.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::install();
     if (!openOutput()) return 1;
     attachEngine();
     if (application.run() != 0) {
@@ -117,6 +123,10 @@ void DesktopHost::runFrames(Application& application) {
     nextFrameTime_ = 0;
     while (!director->isEnded()) {
         if (window_) pumpWindowEvents(application);
+        if (StopSignals::isRequested() && !closeRequested_) {
+            Log::info("DESKTOP: stopping on signal %d", StopSignals::signalNumber());
+            closeRequested_ = true;
+        }
         for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
         syncTextInput();
         bool last = isLastFrame();
@@ -278,6 +288,7 @@ void DesktopHost::shutdown() {
         director->end();
         director->mainLoop(0);
         Director::destroyInstance();
+        SettingsStore::getInstance().flush();
     }
     if (!renderer_) return;
     TextureCache::getInstance().releaseAllDeviceTextures();
