@@ -45,8 +45,9 @@ Texture* Texture::createRenderTarget(float width, float height, bool opaque) {
     return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height, opaque); });
 }
 
-bool Texture::initWithFile(const std::string& path) {
-    Image image = Image::loadFromFile(path);
+bool Texture::initWithFile(const std::string& path) { return initWithDecodedFile(path, Image::loadFromFile(path)); }
+
+bool Texture::initWithDecodedFile(const std::string& path, Image image) {
     if (image.isEmpty()) return false;  // Image has logged the file
     kind_ = Kind::File;
     path_ = path;

@@ -37,6 +37,8 @@ public:
     // The same, for callers that want the reference themselves (the texture
     // cache): construct with `new Texture`, call one of these, release on false.
     bool initWithFile(const std::string& path);
+    // A file texture from pixels already decoded from `path` (off the engine thread).
+    bool initWithDecodedFile(const std::string& path, Image image);
     bool initWithImage(Image image);
     bool initRenderTarget(float width, float height, bool opaque = false);
 
