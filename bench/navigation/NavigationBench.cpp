@@ -1,13 +1,16 @@
 // The book's start-up and navigation costs, measured on the real book with its
 // real assets: process start to the first frame, a switch to a scene of 100
 // nodes with its pictures cached, the settings flush every switch does, and a
-// frame of the cover with its corner curled.
+// frame of the cover with its corner curled, and the frames of a switch to the
+// cover with its pictures not cached, or decoded ahead.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,9 @@
 #include "Classes/MainMenuScene.h"
 #include "Classes/SceneManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/platform/JsonText.h"
+#include "engine/scenefile/ScenePictures.h"
 #include "tests/book/BookHarness.h"
 
 using book::testkit::BookHarness;
@@ -103,6 +108,43 @@ void BM_SwitchPageToAHundredNodeCover(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchPageToAHundredNodeCover)->Unit(benchmark::kMillisecond);
+
+// A switch to the cover with none of its pictures in the cache: the frames
+// until it has entered, timed one by one (the first includes the switch, as
+// when a page button is pressed). With `askAhead` its pictures were asked for
+// ahead and decoded on the cache's worker before the switch.
+void switchToAColdCover(benchmark::State& state, bool askAhead) {
+    book();
+    vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    double longest = 0;
+    for (auto _ : state) {
+        cache.removeAllTextures();  // the running cover keeps its own references
+        if (askAhead) {
+            vesu::ScenePictures::readAhead(cache, {"MainMenu"});
+            cache.waitForDecodes();
+        }
+        auto frameStart = std::chrono::steady_clock::now();
+        manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
+        double total = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            book().step(1);
+            auto now = std::chrono::steady_clock::now();
+            double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            frameStart = now;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    state.counters["longest_frame_ms"] = longest;
+}
+
+void BM_SwitchToACoverNotInTheCache(benchmark::State& state) { switchToAColdCover(state, false); }
+BENCHMARK(BM_SwitchToACoverNotInTheCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_SwitchToACoverDecodedAhead(benchmark::State& state) { switchToAColdCover(state, true); }
+BENCHMARK(BM_SwitchToACoverDecodedAhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();

@@ -22,7 +22,7 @@ struct TextureCache::Decodes {
     mutable std::condition_variable changed;
     std::deque<Job> waiting;
     Job running;  // the decode under way; its path is empty when there is none
-    std::unordered_map<std::string, Image> done;
+    std::unordered_map<std::string, Texture::Prepared> done;
     std::unordered_map<std::string, uint64_t> generations;  // bumped to throw a decode away
     bool stopping = false;
 
@@ -52,10 +52,11 @@ struct TextureCache::Decodes {
             waiting.pop_front();
             const Job job = running;
             lock.unlock();
-            Image image = Image::loadFromFile(job.path);  // logs a file that does not decode
+            Texture::Prepared prepared = Texture::prepareFile(job.path);  // logs a file that does not decode
             lock.lock();
             running = Job();
-            if (generations[job.path] == job.generation && !image.isEmpty()) done[job.path] = std::move(image);
+            if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
+                done[job.path] = std::move(prepared);
             changed.notify_all();
         }
     }
@@ -150,7 +151,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     const std::string fullPath = resolve(path);
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second;
-    Image decoded;
+    Texture::Prepared decoded;
     {
         // Decoded ahead: taken. Still waiting or running: decoded here, now, and the worker's result dropped.
         std::lock_guard<std::mutex> lock(decodes_->mutex);
@@ -164,8 +165,8 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     Texture* texture = new (std::nothrow) Texture();
     if (!texture) return nullptr;
-    const bool made = decoded.isEmpty() ? texture->initWithFile(fullPath)
-                                        : texture->initWithDecodedFile(fullPath, std::move(decoded));
+    const bool made = decoded.devicePixels.empty() ? texture->initWithFile(fullPath)
+                                                   : texture->initWithPrepared(std::move(decoded));
     if (!made) {
         texture->release();
         return nullptr;

@@ -1,6 +1,8 @@
 #include "engine/scenefile/SceneDocument.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"
+#include "engine/scenefile/DocumentCache.h"
 
 namespace vesu {
 
@@ -37,6 +39,25 @@ bool SceneDocument::parse(const std::string& text, Json::Value& out, std::string
     }
     out = std::move(value);
     return true;
+}
+
+std::shared_ptr<const Json::Value> SceneDocument::load(const std::string& fileName, std::string& error) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(fileName);
+    if (auto document = DocumentCache::shared().find(path)) return document;
+    if (!files.isFileExist(path)) {
+        error = "file not found (looked for " + path + ")";
+        return nullptr;
+    }
+    std::string text;
+    if (!files.getContents(path, text)) {
+        error = "file could not be read (" + path + ")";
+        return nullptr;
+    }
+    auto document = std::make_shared<Json::Value>();
+    if (!parse(text, *document, error)) return nullptr;
+    DocumentCache::shared().store(path, document);
+    return document;
 }
 
 }  // namespace vesu
