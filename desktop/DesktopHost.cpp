@@ -26,15 +26,14 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
 
-using TouchCall = void (InputDispatcher::*)(int, const int*, const float*, const float*);
-
-TouchCall touchCallFor(ScriptEvent::Kind kind) {
+// The touch phase of a script event; false for events that are not touches.
+bool touchPhaseOf(ScriptEvent::Kind kind, InputDispatcher::Phase& phase) {
     switch (kind) {
-        case ScriptEvent::Kind::TouchBegin: return &InputDispatcher::touchesBegan;
-        case ScriptEvent::Kind::TouchMove: return &InputDispatcher::touchesMoved;
-        case ScriptEvent::Kind::TouchEnd: return &InputDispatcher::touchesEnded;
-        case ScriptEvent::Kind::TouchCancel: return &InputDispatcher::touchesCancelled;
-        default: return nullptr;
+        case ScriptEvent::Kind::TouchBegin: phase = InputDispatcher::Phase::Began; return true;
+        case ScriptEvent::Kind::TouchMove: phase = InputDispatcher::Phase::Moved; return true;
+        case ScriptEvent::Kind::TouchEnd: phase = InputDispatcher::Phase::Ended; return true;
+        case ScriptEvent::Kind::TouchCancel: phase = InputDispatcher::Phase::Cancelled; return true;
+        default: return false;
     }
 }
 
@@ -199,9 +198,9 @@ void DesktopHost::enterForeground(Application& application) {
 
 void DesktopHost::deliver(const ScriptEvent& event) {
     InputDispatcher& input = engineInput();
-    if (TouchCall call = touchCallFor(event.kind)) {
-        Point at = windowInput_.windowToSurface(event.x, event.y);
-        (input.*call)(1, &event.finger, &at.x, &at.y);
+    InputDispatcher::Phase phase;
+    if (touchPhaseOf(event.kind, phase)) {
+        input.touch(phase, event.finger, windowInput_.windowToSurface(event.x, event.y));
         return;
     }
     switch (event.kind) {

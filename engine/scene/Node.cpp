@@ -151,6 +151,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival_++;
     childrenDirty_ = true;
+    ++treeVersion_;
 }
 
 void Node::setZOrder(int zOrder) {
@@ -182,8 +183,11 @@ void Node::sortChildrenIfNeeded() const {
 
 // ---- running state ----
 
+uint64_t Node::treeVersion_ = 0;
+
 void Node::onEnter() {
     running_ = true;
+    ++treeVersion_;
     resumeSchedulerAndActions();
     // A copy: a child's onEnter may add or remove siblings.
     std::vector<Node*> children = getChildren();
@@ -215,6 +219,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    ++treeVersion_;
     std::vector<Node*> children = getChildren();
     for (Node* child : children) child->retain();
     for (Node* child : children) {

@@ -113,6 +113,9 @@ public:
     // Running state. onEnter resumes the node's steps and actions, onExit
     // pauses them; cleanup removes them. Each recurses into the children.
     [[nodiscard]] bool isRunning() const { return running_; }
+    // Changes whenever any node enters or exits or children are reordered, so
+    // whoever walks the running tree (the input dispatcher) walks it again only then.
+    [[nodiscard]] static uint64_t getTreeVersion() { return treeVersion_; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -225,6 +228,7 @@ private:
     int zOrder_ = 0;
     unsigned arrival_ = 0;
     unsigned nextArrival_ = 0;
+    static uint64_t treeVersion_;
     bool running_ = false;
 };
 

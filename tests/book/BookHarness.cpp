@@ -60,11 +60,12 @@ void BookHarness::advance(float seconds, float dt) {
 
 namespace {
 vesu::InputDispatcher& input() { return vesu::Director::getInstance()->getInputDispatcher(); }
+using Phase = vesu::InputDispatcher::Phase;
 }  // namespace
 
-void BookHarness::touchBegin(int id, float x, float y) { input().touchesBegan(1, &id, &x, &y); }
-void BookHarness::touchMove(int id, float x, float y) { input().touchesMoved(1, &id, &x, &y); }
-void BookHarness::touchEnd(int id, float x, float y) { input().touchesEnded(1, &id, &x, &y); }
+void BookHarness::touchBegin(int id, float x, float y) { input().touch(Phase::Began, id, vesu::Point(x, y)); }
+void BookHarness::touchMove(int id, float x, float y) { input().touch(Phase::Moved, id, vesu::Point(x, y)); }
+void BookHarness::touchEnd(int id, float x, float y) { input().touch(Phase::Ended, id, vesu::Point(x, y)); }
 
 void BookHarness::tap(float x, float y, int id) {
     touchBegin(id, x, y);

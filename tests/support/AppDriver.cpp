@@ -51,10 +51,12 @@ void AppDriver::advance(float seconds, float dt) {
     for (float t = 0; t < seconds; t += dt) step(1, dt);
 }
 
-void AppDriver::touchBegin(int id, float x, float y) { input().touchesBegan(1, &id, &x, &y); }
-void AppDriver::touchMove(int id, float x, float y) { input().touchesMoved(1, &id, &x, &y); }
-void AppDriver::touchEnd(int id, float x, float y) { input().touchesEnded(1, &id, &x, &y); }
-void AppDriver::touchCancel(int id, float x, float y) { input().touchesCancelled(1, &id, &x, &y); }
+void AppDriver::touchBegin(int id, float x, float y) { input().touch(InputDispatcher::Phase::Began, id, Point(x, y)); }
+void AppDriver::touchMove(int id, float x, float y) { input().touch(InputDispatcher::Phase::Moved, id, Point(x, y)); }
+void AppDriver::touchEnd(int id, float x, float y) { input().touch(InputDispatcher::Phase::Ended, id, Point(x, y)); }
+void AppDriver::touchCancel(int id, float x, float y) {
+    input().touch(InputDispatcher::Phase::Cancelled, id, Point(x, y));
+}
 
 void AppDriver::tap(float x, float y, int id) {
     touchBegin(id, x, y);
