@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
@@ -102,6 +103,7 @@ void DesktopHost::attachEngine() {
     Director* director = Director::getInstance();
     director->setSurface(&Surface::shared());
     director->setRenderer(renderer_.get());
+    ServiceFrameHooks::installShared(*director);
 }
 
 void DesktopHost::updateFrameSize() {

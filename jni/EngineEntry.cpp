@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/JniHelper.h"
@@ -42,6 +43,7 @@ void EngineEntry::surfaceCreated(int width, int height) {
 
 void EngineEntry::launch(int width, int height) {
     vesu::Surface::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    vesu::ServiceFrameHooks::installShared(*Director::getInstance());
     if (!gApplication) gApplication = new BookApplication();
     if (gApplication->run() != 0) Log::error("JNI: the book did not finish launching");
 }

@@ -73,8 +73,9 @@ public:
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     [[nodiscard]] double getSecondsRunning() const { return secondsRunning_; }
 
-    // Work the frame does before the scheduler, on the engine thread, after
-    // the HTTP client's completions and the audio engine's notices.
+    // Work the frame does before the scheduler, on the engine thread, in the
+    // order the hooks were added (a host adds the HTTP and audio hooks first:
+    // ServiceFrameHooks). Adding a hook under a name in use replaces it.
     void addFrameHook(const std::string& name, std::function<void()> hook);
     void removeFrameHook(const std::string& name);
 
@@ -87,8 +88,8 @@ public:
     void end() { endPending_ = true; }
     [[nodiscard]] bool isEnded() const { return ended_; }
 
-    // One frame of dt seconds: HTTP completions and audio notices, frame
-    // hooks, scheduler, actions, scene change, drawing, autorelease drain.
+    // One frame of dt seconds: frame hooks, scheduler, actions, scene change,
+    // drawing, autorelease drain.
     void mainLoop(float dt);
 
 private:

@@ -9,6 +9,7 @@
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/platform/FileUtils.h"
@@ -34,6 +35,7 @@ BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int fram
     files.setWritablePath(dataFolder);
     HostRecorder::setRecording(true);
     vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
+    vesu::ServiceFrameHooks::installShared(*vesu::Director::getInstance());
     if (draw) {
         renderer_ = vesu::OffscreenRenderer::create(frameWidth, frameHeight);
         vesu::Director::getInstance()->setRenderer(renderer_.get());

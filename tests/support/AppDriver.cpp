@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,7 @@ AppDriver::AppDriver(const Options& options) {
         surface.setDesignResolutionSize(options.designWidth, options.designHeight, ResolutionPolicy::NoBorder);
     Director* director = Director::getInstance();
     director->setSurface(&surface);
+    ServiceFrameHooks::installShared(*director);
     if (options.draw) {
         renderer_ = OffscreenRenderer::create(options.frameWidth, options.frameHeight);
         director->setRenderer(renderer_.get());
