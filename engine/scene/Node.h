@@ -186,6 +186,9 @@ public:
     virtual void draw(Renderer& renderer, const DrawState& state) {}
     // The state this node draws with, given its parent's.
     [[nodiscard]] DrawState childState(const DrawState& parent) const;
+    // The opacity and colour shown under a parent showing these (the one cascade rule).
+    [[nodiscard]] uint8_t cascadedOpacity(uint8_t parentOpacity) const;
+    [[nodiscard]] Color3B cascadedColor(Color3B parentColor) const;
     // While the grid is active, visit() draws the node (with its children)
     // through it (see Grid3D). NOTE: the node keeps one reference to its grid;
     // null detaches it.
