@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,7 @@
 #include "engine/platform/JsonText.h"
 #include "engine/scenefile/ScenePictures.h"
 #include "tests/book/BookHarness.h"
+#include "tests/support/TempFolder.h"
 
 using book::testkit::BookHarness;
 
@@ -31,11 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const char* what) {
-    fs::path folder = fs::temp_directory_path() / ("vesu-bench-" + std::string(what) + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder.string();
+// A fresh temporary folder that lasts as long as the benchmark program.
+std::string freshFolder() {
+    static std::deque<vesu::testkit::TempFolder> folders;
+    return folders.emplace_back().path();
 }
 
 int countNodes(const Json::Value& node) {
@@ -64,7 +65,7 @@ std::string writeHundredNodeCover() {
         sprite["position"].append(40 + (i * 53) % 680);
         coverRoot["children"].append(sprite);
     }
-    std::string folder = freshFolder("scenes");
+    std::string folder = freshFolder();
     std::ofstream(folder + "/MainMenu.scene.json") << document;
     return folder;
 }
@@ -73,7 +74,7 @@ std::string writeHundredNodeCover() {
 // found before the real one, no tutorial in the way.
 BookHarness& book() {
     static BookHarness* instance = [] {
-        std::string data = freshFolder("data");
+        std::string data = freshFolder();
         std::ofstream(data + "/settings.json") << R"({"FirstTime": false})";
         auto* harness = new BookHarness(data, 1366, 768, true);
         vesu::FileUtils::getInstance().setSearchRoots({writeHundredNodeCover(), VESU_ASSETS_DIR});
@@ -85,7 +86,7 @@ BookHarness& book() {
 }
 
 void BM_ProcessStartToFirstSplashFrame(benchmark::State& state) {
-    std::string data = freshFolder("start");
+    std::string data = freshFolder();
     for (auto _ : state) {
         const char* argv[] = {VESU_DESKTOP_PROGRAM, "--headless", "--frames", "1", "--data-dir", data.c_str(), nullptr};
         pid_t child = 0;

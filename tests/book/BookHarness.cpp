@@ -16,17 +16,6 @@
 
 namespace book::testkit {
 
-DataFolder::DataFolder() {
-    char pattern[] = "/tmp/vesu-book-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-}
-
-DataFolder::~DataFolder() {
-    std::error_code ignored;
-    if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
-}
-
 BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int frameHeight, bool draw) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/gfx/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using vesu::Image;
@@ -27,14 +28,6 @@ namespace {
 
 class DesktopProgram : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vesutarvok-test-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
@@ -91,7 +84,8 @@ protected:
     std::string output() const { return read(path("out.txt")); }
     std::string errors() const { return read(path("err.txt")); }
 
-    fs::path folder;
+    vesu::testkit::TempFolder scratch;
+    fs::path folder{scratch.path()};
 };
 
 // Pictures of the splash (half a second in) and of the cover (after the 3 s
