@@ -9,6 +9,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Scheduler.h"
 #include "engine/gfx/Color.h"
 
 namespace vesu {
@@ -35,7 +36,6 @@ struct DrawState {
 // Engine thread only.
 class Node : public Ref {
 public:
-    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
     static constexpr int kInvalidTag = -1;
 
     // Public for createZeroed(); use create() to make nodes.
@@ -146,20 +146,20 @@ public:
 
     // Scheduling. update(dt) runs every frame after scheduleUpdate(). Named
     // steps run every `interval` seconds (0: every frame), `repeat` extra
-    // times after the first (kRepeatForever), the first after `delay`.
+    // times after the first (Scheduler::kRepeatForever), the first after `delay`.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) {}
     void schedule(const std::string& key, std::function<void(float)> step, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(const std::string& key, std::function<void(float)> step, float delay);
     void unschedule(const std::string& key);
     void unscheduleAllSelectors();
     [[nodiscard]] bool isScheduled(const std::string& key) const;
     // Member-function forms: node->schedule(&Page::tick, 1.0f).
     template <typename T>
-    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever,
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
                   float delay = 0) {
         T* self = static_cast<T*>(this);
         schedule(selectorKey(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
