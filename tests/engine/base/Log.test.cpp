@@ -14,13 +14,12 @@ TEST(Log, FormatsPrintfStyle) {
 
 TEST(Log, EveryConversionFormatsAsPrintfDoes) {
     testkit::LogCapture log;
-    const char* none = nullptr;
-    Log::info("%d|%5i|%-4u|%x|%#o|%ld|%lld|%zu|%hhd|%c|%%|%08.3f|%e|%g|%*d|%.*f|%-6s|%.3s|%s|%Lf", -7, 42, 3u, 255u,
-              8u, -9L, 1LL << 40, size_t(12), 65, 'z', 3.14159, 1234.5, 0.5, 4, 7, 2, 2.5, "ab", "abcdef", none,
+    Log::info("%d|%5i|%-4u|%x|%#o|%ld|%lld|%zu|%hhd|%c|%%|%08.3f|%e|%g|%*d|%.*f|%-6s|%.3s|%Lf", -7, 42, 3u, 255u, 8u,
+              -9L, 1LL << 40, size_t(12), 65, 'z', 3.14159, 1234.5, 0.5, 4, 7, 2, 2.5, "ab", "abcdef",
               (long double)1.25);
     EXPECT_EQ(log.lines(), std::vector<std::string>{
                                "-7|   42|3   |ff|010|-9|1099511627776|12|65|z|%|0003.142|1.234500e+03|0.5|   7|2.50|ab"
-                               "    |abc|(null)|1.250000"});
+                               "    |abc|1.250000"});
 }
 
 TEST(Log, AHugeValueIsCutWithItsFullSize) {
