@@ -186,6 +186,31 @@ TEST_F(TextureCacheAhead, APictureNeededBeforeItsDecodeIsDoneIsDecodedAtOnce) {
     EXPECT_EQ(cache.addImage(pictures.back()), last);
 }
 
+TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
+    ASSERT_TRUE(testkit::quadrantImage(8, 8).saveToFile(dir.file("opaque.png")));
+    ASSERT_TRUE(testkit::solidImage(8, 8, Color4B(20, 200, 90, 128)).saveToFile(dir.file("translucent.png")));
+    auto renderer = OffscreenRenderer::create(8, 8);
+    auto drawn = [&](Texture* texture) {
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(texture, testkit::rectCorners(0, 0, 8, 8).data(), BlendMode::Normal);
+        Image frame = renderer->readPixels();
+        return std::vector<uint8_t>(frame.getPixels(), frame.getPixels() + frame.getByteCount());
+    };
+    for (const char* name : {"opaque.png", "translucent.png"}) {
+        SCOPED_TRACE(name);
+        TextureCache here;
+        Texture* decodedHere = here.addImage(dir.file(name));
+        cache.prefetch({dir.file(name)}, "Page1");
+        cache.waitForDecodes();
+        ASSERT_EQ(cache.getDecodedCount(), 1u);
+        Texture* decodedAhead = cache.addImage(dir.file(name));
+        ASSERT_NE(decodedAhead, nullptr);
+        EXPECT_EQ(decodedAhead->isOpaque(), decodedHere->isOpaque());
+        EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere));
+        EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere)) << "drawn again from the device copy";
+    }
+}
+
 TEST_F(TextureCacheAhead, OnlyThePicturesOfTheScenesKeptStay) {
     cache.prefetch({dir.file("a.png")}, "Page1");
     cache.prefetch({dir.file("b.png")}, "Page2");
