@@ -192,14 +192,14 @@ TEST_F(DesktopProgram, StopSignalsEndARunCleanly) {
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        const char* videoDriver;  // the window needs no display with SDL's off-screen video
+        const char* videoDriver;  // a window needs no display with SDL's dummy video
         int signal;
     };
     const std::vector<Case> cases = {
         {"headless, SIGTERM", {"--headless", "--frames", "100000000", "--language", "id"}, nullptr, SIGTERM},
         {"headless, SIGINT", {"--headless", "--frames", "100000000", "--language", "id"}, nullptr, SIGINT},
-        {"window, SIGTERM", {"--size", "320x180", "--language", "id"}, "offscreen", SIGTERM},
-        {"window, SIGINT", {"--size", "320x180", "--language", "id"}, "offscreen", SIGINT},
+        {"window, SIGTERM", {"--size", "320x180", "--language", "id"}, "dummy", SIGTERM},
+        {"window, SIGINT", {"--size", "320x180", "--language", "id"}, "dummy", SIGINT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +215,7 @@ TEST_F(DesktopProgram, StopSignalsEndARunCleanly) {
         EXPECT_NE(errors().find("DESKTOP: stopping on signal " + std::to_string(c.signal)), std::string::npos)
             << errors();
         EXPECT_NE(errors().find("DESKTOP: ran "), std::string::npos) << errors();
+        EXPECT_EQ(errors().find("renderer (headless)") == std::string::npos, c.videoDriver != nullptr) << errors();
         EXPECT_NE(read(path("data/settings.json")).find("\"language\" : false"), std::string::npos);
     }
 }
