@@ -3,5 +3,4 @@
 vesu_bench(bench_platform
   SOURCES platform/SettingsFlushBench.cpp platform/HttpGetBench.cpp
           ${PROJECT_SOURCE_DIR}/tests/engine/platform/LocalHttpServer.cpp
-          ${PROJECT_SOURCE_DIR}/tests/engine/platform/TempFolder.cpp
-  DEPS vesu_platform)
+  DEPS vesu_platform vesu_tempfolder)

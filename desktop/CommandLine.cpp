@@ -1,5 +1,6 @@
 #include "desktop/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -13,7 +14,8 @@ namespace {
 constexpr int kMaxSide = 8192;
 
 bool parseInt(const std::string& text, int low, int high, int& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    // Digits only: strtol alone would also take a sign or leading blanks.
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     errno = 0;
     long parsed = std::strtol(text.c_str(), &end, 10);

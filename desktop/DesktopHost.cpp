@@ -5,15 +5,18 @@
 #include <utility>
 
 #include "desktop/bridge/DesktopServices.h"
+#include "desktop/StopSignals.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/gfx/WindowRenderer.h"
+#include "engine/platform/SettingsStore.h"
 
 namespace vesu::desktop {
 
@@ -25,15 +28,14 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
 
-using TouchCall = void (InputDispatcher::*)(int, const int*, const float*, const float*);
-
-TouchCall touchCallFor(ScriptEvent::Kind kind) {
+// The touch phase of a script event; false for events that are not touches.
+bool touchPhaseOf(ScriptEvent::Kind kind, InputDispatcher::Phase& phase) {
     switch (kind) {
-        case ScriptEvent::Kind::TouchBegin: return &InputDispatcher::touchesBegan;
-        case ScriptEvent::Kind::TouchMove: return &InputDispatcher::touchesMoved;
-        case ScriptEvent::Kind::TouchEnd: return &InputDispatcher::touchesEnded;
-        case ScriptEvent::Kind::TouchCancel: return &InputDispatcher::touchesCancelled;
-        default: return nullptr;
+        case ScriptEvent::Kind::TouchBegin: phase = InputDispatcher::Phase::Began; return true;
+        case ScriptEvent::Kind::TouchMove: phase = InputDispatcher::Phase::Moved; return true;
+        case ScriptEvent::Kind::TouchEnd: phase = InputDispatcher::Phase::Ended; return true;
+        case ScriptEvent::Kind::TouchCancel: phase = InputDispatcher::Phase::Cancelled; return true;
+        default: return false;
     }
 }
 
@@ -48,6 +50,10 @@ DesktopHost::DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script
 DesktopHost::~DesktopHost() { shutdown(); }
 
 int DesktopHost::run(Application& application) {
+    // SDL would turn the stop signals into a quit event of its own; the host
+    // handles them itself, so a second signal can end a stop that hangs.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::install();
     if (!openOutput()) return 1;
     attachEngine();
     if (application.run() != 0) {
@@ -98,6 +104,7 @@ void DesktopHost::attachEngine() {
     Director* director = Director::getInstance();
     director->setSurface(&Surface::shared());
     director->setRenderer(renderer_.get());
+    ServiceFrameHooks::installShared(*director);
 }
 
 void DesktopHost::updateFrameSize() {
@@ -118,6 +125,10 @@ void DesktopHost::runFrames(Application& application) {
     nextFrameTime_ = 0;
     while (!director->isEnded()) {
         if (window_) pumpWindowEvents(application);
+        if (StopSignals::isRequested() && !closeRequested_) {
+            Log::info("DESKTOP: stopping on signal %d", StopSignals::signalNumber());
+            closeRequested_ = true;
+        }
         for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
         syncTextInput();
         bool last = isLastFrame();
@@ -194,9 +205,9 @@ void DesktopHost::enterForeground(Application& application) {
 
 void DesktopHost::deliver(const ScriptEvent& event) {
     InputDispatcher& input = engineInput();
-    if (TouchCall call = touchCallFor(event.kind)) {
-        Point at = windowInput_.windowToSurface(event.x, event.y);
-        (input.*call)(1, &event.finger, &at.x, &at.y);
+    InputDispatcher::Phase phase;
+    if (touchPhaseOf(event.kind, phase)) {
+        input.touch(phase, event.finger, windowInput_.windowToSurface(event.x, event.y));
         return;
     }
     switch (event.kind) {
@@ -286,6 +297,7 @@ void DesktopHost::shutdown() {
         director->end();
         director->mainLoop(0);
         Director::destroyInstance();
+        SettingsStore::getInstance().flush();
     }
     if (!renderer_) return;
     TextureCache::getInstance().releaseAllDeviceTextures();

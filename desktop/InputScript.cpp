@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/FileUtils.h"
 
 namespace vesu::desktop {
 
@@ -93,15 +94,13 @@ bool InputScript::parse(const std::string& text) {
 }
 
 bool InputScript::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!FileUtils::readFile(path, text)) {  // a folder too: reading it fails
         *this = InputScript();
         error_ = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (parse(text.str())) return true;
+    if (parse(text)) return true;
     error_ = path + ": " + error_;
     return false;
 }

@@ -8,12 +8,6 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 
-using TouchCall = void (InputDispatcher::*)(int, const int*, const float*, const float*);
-
-void sendTouch(InputDispatcher& input, TouchCall call, int id, Point at) {
-    (input.*call)(1, &id, &at.x, &at.y);
-}
-
 }  // namespace
 
 void WindowInput::setWindowScale(float pixelsPerUnitX, float pixelsPerUnitY) {
@@ -52,7 +46,7 @@ bool WindowInput::handleMouse(const SDL_Event& event, InputDispatcher& input) {
     if (event.type == SDL_MOUSEMOTION) {
         if (!mouseDown_) return false;
         mousePosition_ = windowToSurface(float(event.motion.x), float(event.motion.y));
-        sendTouch(input, &InputDispatcher::touchesMoved, kMouseFinger, mousePosition_);
+        input.touch(InputDispatcher::Phase::Moved, kMouseFinger, mousePosition_);
         return true;
     }
     if (event.button.button != SDL_BUTTON_LEFT) return false;
@@ -60,7 +54,7 @@ bool WindowInput::handleMouse(const SDL_Event& event, InputDispatcher& input) {
     if (down == mouseDown_) return false;
     mouseDown_ = down;
     mousePosition_ = windowToSurface(float(event.button.x), float(event.button.y));
-    sendTouch(input, down ? &InputDispatcher::touchesBegan : &InputDispatcher::touchesEnded, kMouseFinger,
+    input.touch(down ? InputDispatcher::Phase::Began : InputDispatcher::Phase::Ended, kMouseFinger,
               mousePosition_);
     return true;
 }
@@ -75,19 +69,19 @@ bool WindowInput::handleFinger(const SDL_Event& event, InputDispatcher& input) {
         if (known != fingers_.end()) return false;
         Finger finger{nextFingerId_++, at};
         fingers_[touch.fingerId] = finger;
-        sendTouch(input, &InputDispatcher::touchesBegan, finger.id, at);
+        input.touch(InputDispatcher::Phase::Began, finger.id, at);
         return true;
     }
     if (known == fingers_.end()) return false;
     known->second.position = at;
     if (event.type == SDL_FINGERMOTION) {
-        sendTouch(input, &InputDispatcher::touchesMoved, known->second.id, at);
+        input.touch(InputDispatcher::Phase::Moved, known->second.id, at);
         return true;
     }
     int id = known->second.id;
     fingers_.erase(known);
     if (fingers_.empty()) nextFingerId_ = 1;
-    sendTouch(input, &InputDispatcher::touchesEnded, id, at);
+    input.touch(InputDispatcher::Phase::Ended, id, at);
     return true;
 }
 
@@ -119,10 +113,10 @@ bool WindowInput::handleKey(const SDL_KeyboardEvent& key, InputDispatcher& input
 void WindowInput::cancelAll(InputDispatcher& input) {
     if (mouseDown_) {
         mouseDown_ = false;
-        sendTouch(input, &InputDispatcher::touchesCancelled, kMouseFinger, mousePosition_);
+        input.touch(InputDispatcher::Phase::Cancelled, kMouseFinger, mousePosition_);
     }
     for (const auto& entry : fingers_)
-        sendTouch(input, &InputDispatcher::touchesCancelled, entry.second.id, entry.second.position);
+        input.touch(InputDispatcher::Phase::Cancelled, entry.second.id, entry.second.position);
     fingers_.clear();
     nextFingerId_ = 1;
 }

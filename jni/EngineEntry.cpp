@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/JniHelper.h"
@@ -42,6 +43,7 @@ void EngineEntry::surfaceCreated(int width, int height) {
 
 void EngineEntry::launch(int width, int height) {
     vesu::Surface::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    vesu::ServiceFrameHooks::installShared(*Director::getInstance());
     if (!gApplication) gApplication = new BookApplication();
     if (gApplication->run() != 0) Log::error("JNI: the book did not finish launching");
 }
@@ -87,17 +89,10 @@ bool EngineEntry::keyDown(int keyCode) {
 
 namespace {
 
-using TouchCall = void (vesu::InputDispatcher::*)(int, const int*, const float*, const float*);
-
-void deliverOneTouch(TouchCall call, jint id, jfloat x, jfloat y) {
-    int ids[] = {id};
-    float xs[] = {x};
-    float ys[] = {y};
-    (input().*call)(1, ids, xs, ys);
-}
+using Phase = vesu::InputDispatcher::Phase;
 
 // The pointers of a Java motion event: ids and positions as three arrays of one length.
-void deliverTouches(JNIEnv* env, TouchCall call, const char* what, jintArray ids, jfloatArray xs, jfloatArray ys) {
+void deliverTouches(JNIEnv* env, Phase phase, const char* what, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (!ids || !xs || !ys) {
         Log::error("JNI: touches %s without ids or positions; ignored", what);
         return;
@@ -114,8 +109,9 @@ void deliverTouches(JNIEnv* env, TouchCall call, const char* what, jintArray ids
     env->GetIntArrayRegion(ids, 0, count, idValues.data());
     env->GetFloatArrayRegion(xs, 0, count, xValues.data());
     env->GetFloatArrayRegion(ys, 0, count, yValues.data());
-    std::vector<int> plainIds(idValues.begin(), idValues.end());
-    (input().*call)(int(count), plainIds.data(), xValues.data(), yValues.data());
+    std::vector<vesu::InputDispatcher::TouchPoint> points;
+    for (size_t i = 0; i < idValues.size(); ++i) points.push_back({idValues[i], vesu::Point(xValues[i], yValues[i])});
+    input().touches(phase, points);
 }
 
 }  // namespace
@@ -136,22 +132,22 @@ JNIEXPORT void JNICALL Java_org_vesu_engine_VesuNative_nativeOnResume(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_org_vesu_engine_VesuNative_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
                                                                           jfloat y) {
-    deliverOneTouch(&vesu::InputDispatcher::touchesBegan, id, x, y);
+    input().touch(Phase::Began, id, vesu::Point(x, y));
 }
 
 JNIEXPORT void JNICALL Java_org_vesu_engine_VesuNative_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                         jfloat y) {
-    deliverOneTouch(&vesu::InputDispatcher::touchesEnded, id, x, y);
+    input().touch(Phase::Ended, id, vesu::Point(x, y));
 }
 
 JNIEXPORT void JNICALL Java_org_vesu_engine_VesuNative_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
                                                                          jfloatArray xs, jfloatArray ys) {
-    deliverTouches(env, &vesu::InputDispatcher::touchesMoved, "moved", ids, xs, ys);
+    deliverTouches(env, Phase::Moved, "moved", ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL Java_org_vesu_engine_VesuNative_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
                                                                            jfloatArray xs, jfloatArray ys) {
-    deliverTouches(env, &vesu::InputDispatcher::touchesCancelled, "cancelled", ids, xs, ys);
+    deliverTouches(env, Phase::Cancelled, "cancelled", ids, xs, ys);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_vesu_engine_VesuNative_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {

@@ -4,7 +4,7 @@
 if(TARGET vesu_book AND TARGET vesu_content_paths)
   add_library(vesu_book_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/book/BookHarness.cpp
                                         ${CMAKE_CURRENT_SOURCE_DIR}/book/PageDriver.cpp)
-  target_link_libraries(vesu_book_harness PUBLIC vesu_book vesu_content_paths)
+  target_link_libraries(vesu_book_harness PUBLIC vesu_book vesu_content_paths vesu_tempfolder)
   add_dependencies(vesu_book_harness content)
 
   file(GLOB_RECURSE book_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/book/*.test.cpp)

@@ -1,8 +1,8 @@
 # Engine services: files, settings, HTTP (against servers on 127.0.0.1 that the
 # tests start), audio (SDL's dummy driver) and the JNI support without a JVM;
 # the JVM end of the JNI support is tested by the Java test host under java/.
-vesu_test(test_platform DIRS engine/platform DEPS vesu_platform)
-target_sources(test_platform PRIVATE engine/platform/TempFolder.cpp engine/platform/LocalHttpServer.cpp)
+vesu_test(test_platform DIRS engine/platform DEPS vesu_platform vesu_tempfolder)
+target_sources(test_platform PRIVATE engine/platform/LocalHttpServer.cpp)
 
 # Short generated sounds for the audio tests.
 find_program(SOX_PROGRAM sox REQUIRED)

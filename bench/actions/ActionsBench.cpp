@@ -57,6 +57,51 @@ void BM_FrameStepOfNodesRunningSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepOfNodesRunningSequences)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Every node of a running scene starts one short action in the same frame;
+// the frame steps them all to their end. The cost per node should not grow
+// with the number of nodes that run actions.
+void BM_EveryNodeStartsAnActionInOneFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Director::destroyInstance();
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    std::vector<Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+    }
+    Director::getInstance()->mainLoop(0.0f);
+    for (auto _ : state) {
+        for (Node* node : nodes) node->runAction(MoveBy::create(kFrame * 0.5f, Point(1, 0)));
+        Director::getInstance()->mainLoop(kFrame);
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_EveryNodeStartsAnActionInOneFrame)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// A scene of `count` nodes, each running its looping sequence, is built,
+// entered, replaced by an empty scene and destroyed.
+void BM_SceneOfActionNodesBuiltAndTornDown(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Director::destroyInstance();
+    Director::getInstance()->runWithScene(Scene::create());
+    Director::getInstance()->mainLoop(0.0f);
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        for (int i = 0; i < count; ++i) {
+            Node* node = Node::create();
+            scene->addChild(node);
+            node->runAction(loopingSequence(i));
+        }
+        Director::getInstance()->replaceScene(scene);
+        Director::getInstance()->mainLoop(kFrame);
+        Director::getInstance()->replaceScene(Scene::create());
+        Director::getInstance()->mainLoop(kFrame);
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_SceneOfActionNodesBuiltAndTornDown)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 // A chain of five nodes under a scene, each moved, scaled and turned; returns the deepest.
 Node* fiveDeep(Scene* scene) {
     Node* parent = scene;

@@ -5,11 +5,18 @@
 
 #include "bench/gfx/BenchPictures.h"
 #include "engine/gfx/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
+// A file in a temporary folder that lasts as long as the benchmark program.
+std::string tempFile(const char* name) {
+    static vesu::testkit::TempFolder folder;
+    return folder.file(name);
+}
+
 std::string writeTemp(const vesu::Image& image, const char* name) {
-    const std::string path = std::string(P_tmpdir) + "/vesu-bench-" + name;
+    const std::string path = tempFile(name);
     image.saveToFile(path);
     return path;
 }
@@ -38,7 +45,7 @@ BENCHMARK(decodeJpeg1366x768)->Unit(benchmark::kMillisecond);
 
 void savePng1366x768(benchmark::State& state) {
     const vesu::Image image = vesu::bench::paintedPicture(1366, 768, true);
-    const std::string path = std::string(P_tmpdir) + "/vesu-bench-save.png";
+    const std::string path = tempFile("save.png");
     for (auto _ : state) {
         if (!image.saveToFile(path)) state.SkipWithError("save failed");
     }

@@ -1,14 +1,18 @@
 // The book's start-up and navigation costs, measured on the real book with its
 // real assets: process start to the first frame, a switch to a scene of 100
 // nodes and to each story page with its pictures cached, the settings flush
-// every switch does, and a frame of the cover with its corner curled.
+// every switch does, a frame of the cover with its corner curled, and the
+// frames of a switch to the cover with its pictures not cached, or decoded ahead.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -17,7 +21,11 @@
 #include "Classes/SceneTable.h"
 #include "Classes/SceneManager.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/platform/JsonText.h"
+#include "engine/scenefile/ScenePictures.h"
 #include "tests/book/BookHarness.h"
+#include "tests/support/TempFolder.h"
 
 using book::testkit::BookHarness;
 
@@ -27,11 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string freshFolder(const char* what) {
-    fs::path folder = fs::temp_directory_path() / ("vesu-bench-" + std::string(what) + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder.string();
+// A fresh temporary folder that lasts as long as the benchmark program.
+std::string freshFolder() {
+    static std::deque<vesu::testkit::TempFolder> folders;
+    return folders.emplace_back().path();
 }
 
 int countNodes(const Json::Value& node) {
@@ -43,11 +50,12 @@ int countNodes(const Json::Value& node) {
 // The cover's scene file padded with sprites of its own pictures up to 100
 // nodes (sub-files not counted), in a folder searched before the real assets.
 std::string writeHundredNodeCover() {
-    std::ifstream in(std::string(VESU_ASSETS_DIR) + "/MainMenu.scene.json");
+    std::string text;
     Json::Value document;
-    Json::CharReaderBuilder reader;
     std::string errors;
-    Json::parseFromStream(reader, in, &document, &errors);
+    if (!vesu::FileUtils::readFile(std::string(VESU_ASSETS_DIR) + "/MainMenu.scene.json", text) ||
+        !vesu::JsonText::parse(text, document, errors))
+        return "";
     Json::Value& coverRoot = document["root"]["children"][2];  // nodeRoot
     const char* pictures[] = {"ccbResources/MainMenu/leaf.png", "ccbResources/MainMenu/bird_2.png",
                               "ccbResources/MainMenu/button_play_normal.png"};
@@ -59,7 +67,7 @@ std::string writeHundredNodeCover() {
         sprite["position"].append(40 + (i * 53) % 680);
         coverRoot["children"].append(sprite);
     }
-    std::string folder = freshFolder("scenes");
+    std::string folder = freshFolder();
     std::ofstream(folder + "/MainMenu.scene.json") << document;
     return folder;
 }
@@ -68,7 +76,7 @@ std::string writeHundredNodeCover() {
 // found before the real one, no tutorial in the way.
 BookHarness& book() {
     static BookHarness* instance = [] {
-        std::string data = freshFolder("data");
+        std::string data = freshFolder();
         std::ofstream(data + "/settings.json") << R"({"FirstTime": false})";
         auto* harness = new BookHarness(data, 1366, 768, true);
         vesu::FileUtils::getInstance().setSearchRoots({writeHundredNodeCover(), VESU_ASSETS_DIR});
@@ -80,7 +88,7 @@ BookHarness& book() {
 }
 
 void BM_ProcessStartToFirstSplashFrame(benchmark::State& state) {
-    std::string data = freshFolder("start");
+    std::string data = freshFolder();
     for (auto _ : state) {
         const char* argv[] = {VESU_DESKTOP_PROGRAM, "--headless", "--frames", "1", "--data-dir", data.c_str(), nullptr};
         pid_t child = 0;
@@ -129,6 +137,43 @@ const bool kStoryPagesRegistered = [] {
     }
     return true;
 }();
+
+// A switch to the cover with none of its pictures in the cache: the frames
+// until it has entered, timed one by one (the first includes the switch, as
+// when a page button is pressed). With `askAhead` its pictures were asked for
+// ahead and decoded on the cache's worker before the switch.
+void switchToAColdCover(benchmark::State& state, bool askAhead) {
+    book();
+    vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    double longest = 0;
+    for (auto _ : state) {
+        cache.removeAllTextures();  // the running cover keeps its own references
+        if (askAhead) {
+            vesu::ScenePictures::readAhead(cache, {"MainMenu"});
+            cache.waitForDecodes();
+        }
+        auto frameStart = std::chrono::steady_clock::now();
+        manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
+        double total = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            book().step(1);
+            auto now = std::chrono::steady_clock::now();
+            double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            frameStart = now;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    state.counters["longest_frame_ms"] = longest;
+}
+
+void BM_SwitchToACoverNotInTheCache(benchmark::State& state) { switchToAColdCover(state, false); }
+BENCHMARK(BM_SwitchToACoverNotInTheCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_SwitchToACoverDecodedAhead(benchmark::State& state) { switchToAColdCover(state, true); }
+BENCHMARK(BM_SwitchToACoverDecodedAhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();

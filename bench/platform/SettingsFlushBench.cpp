@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "engine/scenefile/SceneDocument.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/SelectorResolver.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ const char* kPart =
 
 struct Files {
     Files() {
-        char pattern[] = "/tmp/vesu-scenebench-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = scratch.path();
         write("BenchPage.scene.json", sceneText());
         write("BenchPart.scene.json", kPart);
         std::string box, button;
@@ -141,18 +141,12 @@ struct Files {
         Surface::shared().setFrameSize(1366, 768);
         Director::getInstance()->setSurface(&Surface::shared());
     }
-    ~Files() {
-        for (const char* name : {"BenchPage.scene.json", "BenchPart.scene.json", "pictures/button.png"})
-            std::remove((folder + "/" + name).c_str());
-        for (int i = 0; i < kPictures; ++i) std::remove((folder + "/pictures/p" + std::to_string(i) + ".png").c_str());
-        rmdir((folder + "/pictures").c_str());
-        rmdir(folder.c_str());
-    }
     void write(const std::string& name, const std::string& text) {
         FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    vesu::testkit::TempFolder scratch;  // removed with everything in it when the files go
     std::string folder;
 };
 

@@ -11,24 +11,29 @@ namespace vesu {
 struct ActionManager::Entry {
     Node* target = nullptr;  // null once the target is gone
     std::vector<Action*> actions;  // retained; a slot is null once removed
+    size_t running = 0;            // the slots that are not null
     bool paused = false;
 };
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); compact(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    compact();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    for (const auto& entry : entries_)
-        if (entry->target == target) return entry.get();
-    return nullptr;
+    auto found = byTarget_.find(target);
+    return found == byTarget_.end() ? nullptr : found->second;
 }
 
 ActionManager::Entry& ActionManager::findOrAdd(Node* target) {
     if (Entry* entry = find(target)) return *entry;
     entries_.push_back(std::make_unique<Entry>());
-    entries_.back()->target = target;
-    return *entries_.back();
+    Entry* entry = entries_.back().get();
+    entry->target = target;
+    byTarget_.emplace(target, entry);
+    return *entry;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -41,57 +46,53 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Entry& entry = findOrAdd(target);
-    if (entry.actions.empty() || std::none_of(entry.actions.begin(), entry.actions.end(),
-                                              [](Action* a) { return a != nullptr; }))
-        entry.paused = paused;
+    if (entry.running == 0) entry.paused = paused;
     action->retain();
     entry.actions.push_back(action);
+    ++entry.running;
     action->startWithTarget(target);
+}
+
+void ActionManager::stopAndRelease(Action*& slot) {
+    Action* action = slot;
+    slot = nullptr;
+    action->stop();
+    action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& entry : entries_) {
-        for (Action*& slot : entry->actions) {
-            if (slot == action) {
-                slot = nullptr;
-                action->stop();
-                action->release();
-                if (!updating_) compact();
-                return;
-            }
-        }
-    }
+    Entry* entry = find(action->getOriginalTarget());
+    if (!entry) return;
+    auto slot = std::find(entry->actions.begin(), entry->actions.end(), action);
+    if (slot == entry->actions.end()) return;
+    stopAndRelease(*slot);
+    --entry->running;
+    if (entry->running == 0) removeAllActionsFromTarget(entry->target);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* entry = find(target);
-    if (!entry) return;
-    for (Action* action : entry->actions) {
-        if (action && action->getTag() == tag) {
-            removeAction(action);
-            return;
-        }
-    }
+    if (Action* action = getActionByTag(tag, target)) removeAction(action);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
-    for (Action*& slot : entry->actions) {
-        if (!slot) continue;
-        Action* action = slot;
-        slot = nullptr;
-        action->stop();
-        action->release();
-    }
-    if (!updating_) compact();
+    // The entry leaves the index first: an action's stop() may start others.
+    byTarget_.erase(target);
+    entry->target = nullptr;
+    ++goneEntries_;
+    for (Action*& slot : entry->actions)
+        if (slot) stopAndRelease(slot);
+    entry->running = 0;
+    compactIfMostlyEmpty();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& entry : entries_) {
-        if (entry->target) removeAllActionsFromTarget(entry->target);
-    }
+    std::vector<Node*> targets;
+    for (const auto& entry : entries_)
+        if (entry->target) targets.push_back(entry->target);
+    for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -104,9 +105,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 unsigned ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = find(target);
-    if (!entry) return 0;
-    return static_cast<unsigned>(
-        std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a != nullptr; }));
+    return entry ? static_cast<unsigned>(entry->running) : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -131,27 +130,30 @@ void ActionManager::update(float dt) {
             action->retain();
             action->step(dt);
             if (entry->actions[a] == action && action->isDone()) {
-                entry->actions[a] = nullptr;
-                action->stop();
-                action->release();
+                stopAndRelease(entry->actions[a]);
+                --entry->running;
             }
             action->release();
-            if (entry->paused) break;
+            if (entry->paused || !entry->target) break;
         }
+        if (entry->target && entry->running == 0) removeAllActionsFromTarget(entry->target);
         target->release();
     }
     updating_ = false;
     compact();
 }
 
+void ActionManager::compactIfMostlyEmpty() {
+    if (!updating_ && goneEntries_ * 2 > entries_.size()) compact();
+}
+
 void ActionManager::compact() {
-    for (auto& entry : entries_) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->target; }),
+                   entries_.end());
+    goneEntries_ = 0;
+    for (auto& entry : entries_)
         entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
                              entry->actions.end());
-    }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return !e->target || e->actions.empty(); }),
-                   entries_.end());
 }
 
 }  // namespace vesu

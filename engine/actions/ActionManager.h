@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vesu {
@@ -11,7 +12,8 @@ class Node;
 // Runs the actions of every target, once per frame. Keeps one reference to
 // each action while it runs; the target is not retained, but a target that is
 // destroyed (even from inside one of its own actions) takes its actions with
-// it safely. Engine thread only.
+// it safely. Finding a target's actions takes constant time; targets step in
+// the order they first started an action. Engine thread only.
 class ActionManager {
 public:
     ActionManager();
@@ -39,9 +41,14 @@ private:
     struct Entry;
     Entry* find(const Node* target) const;
     Entry& findOrAdd(Node* target);
+    static void stopAndRelease(Action*& slot);
+    // Drops the emptied entries and slots; never while update() runs.
     void compact();
+    void compactIfMostlyEmpty();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // step order; an entry whose target is null is gone
+    std::unordered_map<const Node*, Entry*> byTarget_;  // the live entries
+    size_t goneEntries_ = 0;
     bool updating_ = false;
 };
 

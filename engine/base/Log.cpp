@@ -3,7 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <vector>
+
+#include "engine/base/LogFormat.h"
 
 namespace vesu {
 
@@ -19,23 +20,12 @@ Log::Sink& sinkSlot() {
     return sink;
 }
 
-std::string formatLine(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed < 0) return format;
-    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<size_t>(needed));
-}
-
 }  // namespace
 
 void Log::info(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = formatLine(format, args);
+    std::string line = LogFormat::format(format, args);
     va_end(args);
     write(Level::Info, line);
 }
@@ -43,7 +33,7 @@ void Log::info(const char* format, ...) {
 void Log::error(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = formatLine(format, args);
+    std::string line = LogFormat::format(format, args);
     va_end(args);
     write(Level::Error, line);
 }

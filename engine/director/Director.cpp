@@ -11,9 +11,7 @@
 #include "engine/director/Surface.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
-#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/HttpClient.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -146,9 +144,7 @@ void Director::mainLoop(float dt) {
     }
     if (ended_ || !animating_) return;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
-    // Work finished on other threads reaches the engine thread here.
-    HttpClient::getInstance().dispatchCompletions();
-    AudioEngine::getInstance().dispatchNotices();
+    // Work finished on other threads reaches the engine thread here (ServiceFrameHooks).
     auto hooks = frameHooks_;
     for (auto& hook : hooks) hook.second();
     if (!paused_) {

@@ -64,17 +64,18 @@ public:
     void setAnimationInterval(double seconds);
     [[nodiscard]] double getAnimationInterval() const { return animationInterval_; }
 
-    void setProjection(Projection projection) { projection_ = projection; }
-    [[nodiscard]] Projection getProjection() const { return projection_; }
+    // The renderer draws in 2D and shows no frame statistics: both calls are
+    // accepted, for the callers that state what they want, and change nothing.
+    void setProjection(Projection) {}
+    void setDisplayStats(bool) {}
     void setDepthTest(bool on) { depthTest_ = on; }
     [[nodiscard]] bool isDepthTestEnabled() const { return depthTest_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    [[nodiscard]] bool isDisplayStats() const { return displayStats_; }
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     [[nodiscard]] double getSecondsRunning() const { return secondsRunning_; }
 
-    // Work the frame does before the scheduler, on the engine thread, after
-    // the HTTP client's completions and the audio engine's notices.
+    // Work the frame does before the scheduler, on the engine thread, in the
+    // order the hooks were added (a host adds the HTTP and audio hooks first:
+    // ServiceFrameHooks). Adding a hook under a name in use replaces it.
     void addFrameHook(const std::string& name, std::function<void()> hook);
     void removeFrameHook(const std::string& name);
 
@@ -87,8 +88,8 @@ public:
     void end() { endPending_ = true; }
     [[nodiscard]] bool isEnded() const { return ended_; }
 
-    // One frame of dt seconds: HTTP completions and audio notices, frame
-    // hooks, scheduler, actions, scene change, drawing, autorelease drain.
+    // One frame of dt seconds: frame hooks, scheduler, actions, scene change,
+    // drawing, autorelease drain.
     void mainLoop(float dt);
 
 private:
@@ -110,9 +111,7 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     double animationInterval_ = 1.0 / 60.0;
-    Projection projection_ = Projection::ThreeD;
     bool depthTest_ = false;
-    bool displayStats_ = false;
     bool endPending_ = false;
     bool ended_ = false;
     uint64_t totalFrames_ = 0;

@@ -46,21 +46,36 @@ InputDispatcher::InputDispatcher() = default;
 
 InputDispatcher::~InputDispatcher() { reset(); }
 
-std::vector<Layer*> InputDispatcher::layersTopmostFirst() const {
-    std::vector<Layer*> layers;
-    if (Scene* running = Director::getInstance()->getRunningScene()) collectLayers(running, layers);
-    std::reverse(layers.begin(), layers.end());
-    return layers;
+const std::vector<Layer*>& InputDispatcher::layersTopmostFirst() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (running == layersScene_ && Node::getTreeVersion() == layersVersion_) return layers_;
+    layers_.clear();
+    if (running) collectLayers(running, layers_);
+    std::reverse(layers_.begin(), layers_.end());
+    layersScene_ = running;
+    layersVersion_ = Node::getTreeVersion();
+    return layers_;
 }
 
-void InputDispatcher::touchesBegan(int count, const int* ids, const float* xs, const float* ys) {
-    if (count <= 0 || !ids || !xs || !ys || inputBlocked()) return;
+void InputDispatcher::touch(Phase phase, int id, Point at) { touches(phase, {TouchPoint{id, at}}); }
+
+void InputDispatcher::touches(Phase phase, const std::vector<TouchPoint>& points) {
+    if (points.empty()) return;
+    if (phase == Phase::Began) {
+        begin(points);
+    } else {
+        dispatchPhase(phase, points);
+    }
+}
+
+void InputDispatcher::begin(const std::vector<TouchPoint>& points) {
+    if (inputBlocked()) return;
     RetainedLayers layers(layersTopmostFirst());
     std::vector<Touch*> unclaimed;
-    for (int i = 0; i < count; ++i) {
-        if (touches_.count(ids[i])) continue;  // a finger cannot begin twice
-        Point view(xs[i], ys[i]);
-        auto* touch = new Touch(ids[i]);
+    for (const TouchPoint& point : points) {
+        if (touches_.count(point.id)) continue;  // a finger cannot begin twice
+        const Point view = point.at;
+        auto* touch = new Touch(point.id);
         touch->begin(view, Surface::shared().pixelsToDesign(view));
         Layer* claimer = nullptr;
         for (Layer* layer : layers.layers) {
@@ -70,7 +85,7 @@ void InputDispatcher::touchesBegan(int count, const int* ids, const float* xs, c
                 break;
             }
         }
-        touches_[ids[i]] = {touch, claimer};
+        touches_[point.id] = {touch, claimer};
         if (!claimer) unclaimed.push_back(touch);
     }
     if (unclaimed.empty()) return;
@@ -80,25 +95,12 @@ void InputDispatcher::touchesBegan(int count, const int* ids, const float* xs, c
     }
 }
 
-void InputDispatcher::touchesMoved(int count, const int* ids, const float* xs, const float* ys) {
-    dispatchPhase(Phase::Moved, count, ids, xs, ys);
-}
-
-void InputDispatcher::touchesEnded(int count, const int* ids, const float* xs, const float* ys) {
-    dispatchPhase(Phase::Ended, count, ids, xs, ys);
-}
-
-void InputDispatcher::touchesCancelled(int count, const int* ids, const float* xs, const float* ys) {
-    dispatchPhase(Phase::Cancelled, count, ids, xs, ys);
-}
-
-void InputDispatcher::dispatchPhase(Phase phase, int count, const int* ids, const float* xs, const float* ys) {
-    if (count <= 0 || !ids || !xs || !ys) return;
+void InputDispatcher::dispatchPhase(Phase phase, const std::vector<TouchPoint>& points) {
     std::vector<Active> involved;
-    for (int i = 0; i < count; ++i) {
-        auto it = touches_.find(ids[i]);
+    for (const TouchPoint& point : points) {
+        auto it = touches_.find(point.id);
         if (it == touches_.end()) continue;  // began during a transition, or never began
-        Point view(xs[i], ys[i]);
+        const Point view = point.at;
         it->second.touch->moveTo(view, Surface::shared().pixelsToDesign(view));
         involved.push_back(it->second);
         if (phase != Phase::Moved) touches_.erase(it);

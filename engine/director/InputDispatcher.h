@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ class TextInputDelegate;
 // converted to design space. Each new touch is first offered, alone, to the
 // claiming layers (menus), topmost first; the first that claims it gets all
 // its later events, and the rest go as one set to every touch-enabled layer,
-// topmost first. While a transition runs, new touches are ignored.
+// topmost first. While a transition runs, new touches are ignored. The layers
+// are found by walking the running scene only when its running nodes or their
+// order changed since the last event.
 // Engine thread only.
 class InputDispatcher {
 public:
@@ -27,10 +30,17 @@ public:
     InputDispatcher(const InputDispatcher&) = delete;
     InputDispatcher& operator=(const InputDispatcher&) = delete;
 
-    void touchesBegan(int count, const int* ids, const float* xs, const float* ys);
-    void touchesMoved(int count, const int* ids, const float* xs, const float* ys);
-    void touchesEnded(int count, const int* ids, const float* xs, const float* ys);
-    void touchesCancelled(int count, const int* ids, const float* xs, const float* ys);
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    // A finger and where it is, in surface pixels.
+    struct TouchPoint {
+        int id = 0;
+        Point at;
+    };
+
+    // One finger's event.
+    void touch(Phase phase, int id, Point at);
+    // Several fingers' events of one phase at once (a phone's move carries every finger).
+    void touches(Phase phase, const std::vector<TouchPoint>& points);
     void keyBack();
     void keyMenu();
 
@@ -46,16 +56,20 @@ public:
     void reset();
 
 private:
-    enum class Phase { Moved, Ended, Cancelled };
     struct Active {
         Touch* touch;
         Layer* claimer;  // retained, or null
     };
 
-    void dispatchPhase(Phase phase, int count, const int* ids, const float* xs, const float* ys);
-    std::vector<Layer*> layersTopmostFirst() const;
+    void begin(const std::vector<TouchPoint>& points);
+    void dispatchPhase(Phase phase, const std::vector<TouchPoint>& points);
+    // The running scene's running layers, topmost first; not retained.
+    const std::vector<Layer*>& layersTopmostFirst();
 
     std::map<int, Active> touches_;
+    std::vector<Layer*> layers_;
+    const Scene* layersScene_ = nullptr;
+    uint64_t layersVersion_ = 0;
     TextInputDelegate* textInput_ = nullptr;
 };
 

@@ -123,8 +123,7 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
         if (timer->target == target) timer->removed = true;
     for (auto& entry : updates_)
         if (entry->target == target) entry->removed = true;
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
-                         pausedTargets_.end());
+    pausedTargets_.erase(target);
     needsCompaction_ = true;
     if (!updating_) compact();
 }
@@ -138,16 +137,15 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+    pausedTargets_.insert(target);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
-                         pausedTargets_.end());
+    pausedTargets_.erase(target);
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+    return pausedTargets_.count(target) != 0;
 }
 
 void Scheduler::update(float dt) {

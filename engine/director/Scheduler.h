@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vesu {
@@ -60,7 +61,7 @@ private:
 
     std::vector<std::unique_ptr<Update>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<const Ref*> pausedTargets_;
+    std::unordered_set<const Ref*> pausedTargets_;
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool needsCompaction_ = false;

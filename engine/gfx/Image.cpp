@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,6 +67,37 @@ void logOversize(const std::string& name, int width, int height) {
                Image::kMaxSide);
 }
 
+bool isPng(const void* data, std::size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+// libpng's simplified reader keeps its errors and warnings to itself (no
+// stderr): they are logged here, with the file's name.
+Image decodePng(const void* data, std::size_t size, const std::string& name) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> pixels;
+    bool decoded = png_image_begin_read_from_memory(&png, data, size) != 0;
+    if (decoded) {
+        png.format = PNG_FORMAT_RGBA;
+        if (isOversize(int(png.width), int(png.height)) || png.width == 0 || png.height == 0) {
+            logOversize(name, int(png.width), int(png.height));
+            png_image_free(&png);
+            return {};
+        }
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        decoded = png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) != 0;
+    }
+    if (!decoded) {
+        Log::error("IMAGE: cannot decode %s: %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return {};
+    }
+    if (png.warning_or_error & PNG_IMAGE_WARNING) Log::info("IMAGE: %s: %s", name.c_str(), png.message);
+    return Image(int(png.width), int(png.height), std::move(pixels));
+}
+
 Image imageFromSurface(SDL_Surface* decoded, const std::string& name) {
     // PNGs with alpha usually decode straight to RGBA; only other layouts are converted.
     const bool ready = decoded->format->format == SDL_PIXELFORMAT_RGBA32;
@@ -128,6 +160,7 @@ Image Image::loadFromMemory(const void* data, std::size_t size, const std::strin
         logOversize(name, headerWidth, headerHeight);
         return {};
     }
+    if (isPng(data, size)) return decodePng(data, size, name);
     initCodecsOnce();
     SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
     if (!decoded) {

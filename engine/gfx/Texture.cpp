@@ -45,6 +45,27 @@ Texture* Texture::createRenderTarget(float width, float height, bool opaque) {
     return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height, opaque); });
 }
 
+Texture::Prepared Texture::prepareFile(const std::string& path) {
+    Prepared prepared;
+    prepared.path = path;
+    Image image = Image::loadFromFile(path);
+    if (image.isEmpty()) return prepared;  // Image has logged the file
+    prepared.size = {image.getWidth(), image.getHeight()};
+    prepared.opaque = allOpaque(image);
+    prepared.devicePixels = devicePixelsOf(image, prepared.opaque, path);
+    return prepared;
+}
+
+bool Texture::initWithPrepared(Prepared prepared) {
+    if (prepared.devicePixels.empty()) return false;
+    kind_ = Kind::File;
+    path_ = std::move(prepared.path);
+    size_ = prepared.size;
+    opaque_ = prepared.opaque;
+    devicePixels_ = std::move(prepared.devicePixels);
+    return true;
+}
+
 bool Texture::initWithFile(const std::string& path) {
     Image image = Image::loadFromFile(path);
     if (image.isEmpty()) return false;  // Image has logged the file
@@ -112,6 +133,7 @@ void Texture::releaseDeviceTexture() { forgetDevice(); }
 
 bool Texture::reload() {
     forgetDevice();
+    std::vector<uint8_t>().swap(devicePixels_);
     if (kind_ != Kind::File) return true;
     Image image = Image::loadFromFile(path_);
     if (image.isEmpty()) {
@@ -126,11 +148,13 @@ bool Texture::reload() {
     return true;
 }
 
-uint32_t Texture::deviceFormat() const {
+uint32_t Texture::deviceFormatFor(bool opaque) {
     // RGB888 is the off-screen output's own format: opaque pictures are copied
     // into it without conversion.
-    return opaque_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
 }
+
+uint32_t Texture::deviceFormat() const { return deviceFormatFor(opaque_); }
 
 SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
     if (device_ && deviceRenderer_ == renderer.getSerial() && deviceGeneration_ == renderer.getGeneration())
@@ -156,6 +180,14 @@ bool Texture::createDevice(Renderer& renderer) const {
     SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
     if (renderTarget_) return renderer.clearTexture(device_);
 
+    if (!devicePixels_.empty()) {
+        const bool uploaded = SDL_UpdateTexture(device_, nullptr, devicePixels_.data(), size_.width * 4) == 0;
+        std::vector<uint8_t>().swap(devicePixels_);  // the file is the backing copy
+        if (uploaded) return true;
+        Log::error("TEXTURE: cannot upload pixels of %s: %s", path_.c_str(), SDL_GetError());
+        forgetDevice();
+        return false;
+    }
     if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
     if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
         if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
@@ -170,13 +202,21 @@ bool Texture::createDevice(Renderer& renderer) const {
     return true;
 }
 
-bool Texture::uploadPixels(const Image& image) const {
-    // Converted to the device format once here, so drawing never converts.
+std::vector<uint8_t> Texture::devicePixelsOf(const Image& image, bool opaque, const std::string& path) {
+    // Converted to the device format once, so drawing never converts.
     std::vector<uint8_t> converted(image.getByteCount());
     const int pitch = image.getWidth() * 4;
     if (SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getPixels(), pitch,
-                          deviceFormat(), converted.data(), pitch) != 0 ||
-        SDL_UpdateTexture(device_, nullptr, converted.data(), pitch) != 0) {
+                          deviceFormatFor(opaque), converted.data(), pitch) != 0) {
+        Log::error("TEXTURE: cannot convert pixels%s%s: %s", path.empty() ? "" : " of ", path.c_str(), SDL_GetError());
+        return {};
+    }
+    return converted;
+}
+
+bool Texture::uploadPixels(const Image& image) const {
+    std::vector<uint8_t> converted = devicePixelsOf(image, opaque_, path_);
+    if (converted.empty() || SDL_UpdateTexture(device_, nullptr, converted.data(), image.getWidth() * 4) != 0) {
         Log::error("TEXTURE: cannot upload pixels%s%s: %s", path_.empty() ? "" : " of ", path_.c_str(),
                    SDL_GetError());
         return false;

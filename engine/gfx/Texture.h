@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -37,6 +38,18 @@ public:
     // The same, for callers that want the reference themselves (the texture
     // cache): construct with `new Texture`, call one of these, release on false.
     bool initWithFile(const std::string& path);
+
+    // A picture file decoded and converted to the device format, so that the
+    // engine thread only has to upload it. Made by prepareFile() on any thread.
+    struct Prepared {
+        std::string path;
+        PixelSize size;
+        bool opaque = false;
+        std::vector<uint8_t> devicePixels;  // empty when the file did not decode (logged)
+    };
+    [[nodiscard]] static Prepared prepareFile(const std::string& path);
+    // A file texture from a prepared picture; false for one that did not decode.
+    bool initWithPrepared(Prepared prepared);
     bool initWithImage(Image image);
     bool initRenderTarget(float width, float height, bool opaque = false);
 
@@ -83,6 +96,9 @@ private:
     bool createDevice(Renderer& renderer) const;
     [[nodiscard]] uint32_t deviceFormat() const;
     bool uploadPixels(const Image& image) const;
+    [[nodiscard]] static uint32_t deviceFormatFor(bool opaque);
+    // `image` in the device format for its opacity; empty (logged) on failure.
+    [[nodiscard]] static std::vector<uint8_t> devicePixelsOf(const Image& image, bool opaque, const std::string& path);
     void forgetDevice() const;
 
     Kind kind_ = Kind::Pixels;
@@ -93,6 +109,8 @@ private:
     bool opaque_ = false;
     // Pixels waiting for upload (file textures drop them once uploaded).
     mutable Image pixels_;
+    // Or, for a prepared file, the same already in the device format.
+    mutable std::vector<uint8_t> devicePixels_;
     mutable bool broken_ = false;
 
     mutable SDL_Texture* device_ = nullptr;

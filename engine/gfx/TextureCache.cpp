@@ -1,5 +1,9 @@
 #include "engine/gfx/TextureCache.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -8,12 +12,134 @@
 
 namespace vesu {
 
+struct TextureCache::Decodes {
+    struct Job {
+        std::string path;
+        uint64_t generation = 0;
+    };
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::deque<Job> waiting;
+    Job running;  // the decode under way; its path is empty when there is none
+    std::unordered_map<std::string, Texture::Prepared> done;
+    std::unordered_map<std::string, uint64_t> generations;  // bumped to throw a decode away
+    bool stopping = false;
+
+    // Waiting, running or done.
+    bool isAsked(const std::string& path) const {
+        auto generation = generations.find(path);
+        const bool runningStill = running.path == path && generation != generations.end() &&
+                                  generation->second == running.generation;
+        return runningStill || done.count(path) ||
+               std::any_of(waiting.begin(), waiting.end(), [&](const Job& job) { return job.path == path; });
+    }
+
+    void drop(const std::string& path) {
+        ++generations[path];
+        done.erase(path);
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&](const Job& job) { return job.path == path; }),
+                      waiting.end());
+    }
+
+    // The worker: decodes one waiting picture after another until told to stop.
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || !waiting.empty(); });
+            if (stopping) return;
+            running = std::move(waiting.front());
+            waiting.pop_front();
+            const Job job = running;
+            lock.unlock();
+            Texture::Prepared prepared = Texture::prepareFile(job.path);  // logs a file that does not decode
+            lock.lock();
+            running = Job();
+            if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
+                done[job.path] = std::move(prepared);
+            changed.notify_all();
+        }
+    }
+};
+
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::TextureCache() : decodes_(std::make_shared<Decodes>()) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(decodes_->mutex);
+        decodes_->stopping = true;
+    }
+    decodes_->changed.notify_all();
+    if (worker_.joinable()) worker_.join();
+    removeAllTextures();
+}
+
+void TextureCache::forgetDecodes(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(decodes_->mutex);
+    decodes_->drop(fullPath);
+}
+
+void TextureCache::eraseEntry(std::unordered_map<std::string, Texture*>::iterator entry) {
+    forgetDecodes(entry->first);
+    prefetchGroups_.erase(entry->first);
+    entry->second->release();
+    textures_.erase(entry);
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths, const std::string& group) {
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> lock(decodes_->mutex);
+        for (const std::string& path : paths) {
+            if (path.empty()) continue;
+            const std::string fullPath = resolve(path);
+            prefetchGroups_[fullPath].insert(group);
+            if (textures_.count(fullPath) || decodes_->isAsked(fullPath)) continue;
+            decodes_->waiting.push_back({fullPath, decodes_->generations[fullPath]});
+            queued = true;
+        }
+    }
+    if (!queued) return;
+    if (!worker_.joinable()) worker_ = std::thread([decodes = decodes_] { decodes->work(); });
+    decodes_->changed.notify_all();
+}
+
+void TextureCache::keepPrefetchedGroups(const std::vector<std::string>& keep) {
+    for (auto it = prefetchGroups_.begin(); it != prefetchGroups_.end();) {
+        std::set<std::string>& groups = it->second;
+        for (auto group = groups.begin(); group != groups.end();)
+            group = std::find(keep.begin(), keep.end(), *group) == keep.end() ? groups.erase(group) : ++group;
+        if (!groups.empty()) {
+            ++it;
+            continue;
+        }
+        const std::string fullPath = it->first;
+        it = prefetchGroups_.erase(it);
+        forgetDecodes(fullPath);
+        auto cached = textures_.find(fullPath);
+        if (cached != textures_.end() && cached->second->getReferenceCount() == 1) eraseEntry(cached);
+    }
+}
+
+std::size_t TextureCache::getPendingDecodeCount() const {
+    std::lock_guard<std::mutex> lock(decodes_->mutex);
+    return decodes_->waiting.size() + (decodes_->running.path.empty() ? 0 : 1);
+}
+
+std::size_t TextureCache::getDecodedCount() const {
+    std::lock_guard<std::mutex> lock(decodes_->mutex);
+    return decodes_->done.size();
+}
+
+void TextureCache::waitForDecodes() const {
+    std::unique_lock<std::mutex> lock(decodes_->mutex);
+    decodes_->changed.wait(lock, [&] { return decodes_->waiting.empty() && decodes_->running.path.empty(); });
+}
 
 std::string TextureCache::resolve(const std::string& key) const { return resolver_ ? resolver_(key) : key; }
 
@@ -25,9 +151,23 @@ Texture* TextureCache::addImage(const std::string& path) {
     const std::string fullPath = resolve(path);
     auto found = textures_.find(fullPath);
     if (found != textures_.end()) return found->second;
+    Texture::Prepared decoded;
+    {
+        // Decoded ahead: taken. Still waiting or running: decoded here, now, and the worker's result dropped.
+        std::lock_guard<std::mutex> lock(decodes_->mutex);
+        auto done = decodes_->done.find(fullPath);
+        if (done != decodes_->done.end()) {
+            decoded = std::move(done->second);
+            decodes_->done.erase(done);
+        } else {
+            decodes_->drop(fullPath);
+        }
+    }
     Texture* texture = new (std::nothrow) Texture();
     if (!texture) return nullptr;
-    if (!texture->initWithFile(fullPath)) {
+    const bool made = decoded.devicePixels.empty() ? texture->initWithFile(fullPath)
+                                                   : texture->initWithPrepared(std::move(decoded));
+    if (!made) {
         texture->release();
         return nullptr;
     }
@@ -42,6 +182,7 @@ Texture* TextureCache::addImage(const Image& image, const std::string& key) {
     }
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second;
+    forgetDecodes(key);  // a decode of the file under this key must not replace these pixels later
     Texture* texture = new (std::nothrow) Texture();
     if (!texture) return nullptr;
     if (!texture->initWithImage(image)) {
@@ -61,9 +202,13 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 bool TextureCache::removeTextureForKey(const std::string& key) {
     auto found = textures_.find(key);
     if (found == textures_.end()) found = textures_.find(resolve(key));
-    if (found == textures_.end()) return false;
-    found->second->release();
-    textures_.erase(found);
+    if (found == textures_.end()) {
+        // Nothing cached, but a decode asked ahead must not bring it back.
+        forgetDecodes(resolve(key));
+        prefetchGroups_.erase(resolve(key));
+        return false;
+    }
+    eraseEntry(found);
     return true;
 }
 
@@ -71,8 +216,7 @@ bool TextureCache::removeTexture(const Texture* texture) {
     if (!texture) return false;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
-            it->second->release();
-            textures_.erase(it);
+            eraseEntry(it);
             return true;
         }
     }
@@ -83,8 +227,9 @@ std::size_t TextureCache::removeUnusedTextures() {
     std::size_t removed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = textures_.erase(it);
+            auto next = std::next(it);
+            eraseEntry(it);
+            it = next;
             ++removed;
         } else {
             ++it;
@@ -97,6 +242,15 @@ void TextureCache::removeAllTextures() {
     // Moved out first: a texture's destruction must not find itself listed.
     auto textures = std::move(textures_);
     textures_.clear();
+    prefetchGroups_.clear();
+    {
+        std::lock_guard<std::mutex> lock(decodes_->mutex);
+        for (const auto& entry : textures) decodes_->drop(entry.first);
+        for (const Decodes::Job& job : decodes_->waiting) ++decodes_->generations[job.path];
+        if (!decodes_->running.path.empty()) ++decodes_->generations[decodes_->running.path];
+        decodes_->waiting.clear();
+        decodes_->done.clear();
+    }
     for (auto& entry : textures) entry.second->release();
 }
 

@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gfx/Image.h"
 
@@ -23,7 +27,7 @@ public:
     // The process-wide cache the engine uses; tests may build their own.
     static TextureCache& getInstance();
 
-    TextureCache() = default;
+    TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -58,11 +62,35 @@ public:
 
     [[nodiscard]] std::size_t getTextureCount() const { return textures_.size(); }
 
+    // Asks for the pictures at `paths` (names as addImage takes them) to be
+    // decoded ahead, on behalf of `group` (a scene's name, say). Pictures
+    // already cached or already asked for are not decoded again.
+    void prefetch(const std::vector<std::string>& paths, const std::string& group);
+    // Keeps what was asked ahead for these groups and drops the rest asked
+    // ahead for any other: decodes waiting or done, and cached textures that
+    // nobody but the cache holds. Keeps memory bounded while a reader pages on.
+    void keepPrefetchedGroups(const std::vector<std::string>& groups);
+    // Decodes asked for and not done yet.
+    [[nodiscard]] std::size_t getPendingDecodeCount() const;
+    // Decoded pictures that addImage() has not taken yet.
+    [[nodiscard]] std::size_t getDecodedCount() const;
+    // Blocks until no decode is waiting or running (benchmarks and tests).
+    void waitForDecodes() const;
+
 private:
+    struct Decodes;  // what the engine thread and the worker share
+
     [[nodiscard]] std::string resolve(const std::string& key) const;
+    // Drops the decodes of `fullPath`, waiting, running or done.
+    void forgetDecodes(const std::string& fullPath);
+    // Releases the texture and the decodes listed under that entry.
+    void eraseEntry(std::unordered_map<std::string, Texture*>::iterator entry);
 
     std::unordered_map<std::string, Texture*> textures_;
     PathResolver resolver_;
+    std::shared_ptr<Decodes> decodes_;
+    std::thread worker_;
+    std::unordered_map<std::string, std::set<std::string>> prefetchGroups_;  // full path -> groups that asked
 };
 
 }  // namespace vesu

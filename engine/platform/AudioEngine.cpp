@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <strings.h>
+
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Mp3Frames.h"
 
 namespace vesu {
 
@@ -120,7 +123,18 @@ Mix_Chunk* AudioEngine::loadChunk(const std::string& path) {
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk && reportedMissing_.insert(path).second)
         Log::error("AUDIO: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
+    if (chunk) reportDamage(path, bytes);
     return chunk;
+}
+
+void AudioEngine::reportDamage(const std::string& path, const std::string& bytes) {
+    const bool mp3 = path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+    if (!mp3 || reportedMissing_.count(path)) return;
+    Mp3Frames frames = Mp3Frames::walk(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (frames.valid) return;
+    reportedMissing_.insert(path);
+    Log::error("AUDIO: \"%s\" is damaged (%s); it plays only as far as it goes", path.c_str(),
+               frames.problem.c_str());
 }
 
 bool AudioEngine::clampVolume(float volume, float& out, const char* what) {
@@ -157,6 +171,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
             return;
         }
         musicPath_ = path;
+        reportDamage(path, musicBytes_);
     }
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
         Log::error("AUDIO: cannot play \"%s\": %s", path.c_str(), Mix_GetError());

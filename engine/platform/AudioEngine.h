@@ -102,6 +102,8 @@ private:
     bool openDevice();
     bool readSound(const std::string& path, std::string& bytes);
     Mix_Chunk* loadChunk(const std::string& path);
+    // Logs, once per file, an MP3 that is not whole: the mixer plays what it can without a word.
+    void reportDamage(const std::string& path, const std::string& bytes);
     void freeMusic();
     static bool clampVolume(float volume, float& out, const char* what);
 
@@ -124,7 +126,7 @@ private:
     std::mutex noticeMutex_;
     std::vector<uint64_t> endedVoices_;  // filled on the audio thread
 
-    std::set<std::string> reportedMissing_;
+    std::set<std::string> reportedMissing_;  // and the files that did not decode or are damaged
 };
 
 }  // namespace vesu

@@ -9,11 +9,21 @@ namespace vesu {
 
 namespace {
 
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+// jsoncpp's messages span lines ("* Line 1, Column 2\n  Syntax error ..."); a log line is one line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        bool blank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (blank) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        if (!(out.empty() && c == '*')) out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -56,7 +66,7 @@ bool JsonText::parse(const std::string& text, Json::Value& out, std::string& err
         if (options.strict) Json::CharReaderBuilder::strictMode(&builder.settings_);
         builder["collectComments"] = false;
         builder["stackLimit"] = options.maxNesting + 50;
-        builder["failIfExtra"] = options.failIfExtra;
+        builder["failIfExtra"] = options.failIfExtra || options.strict;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         Json::Value value;
         std::string messages;

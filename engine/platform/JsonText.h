@@ -13,7 +13,7 @@ namespace vesu {
 class JsonText {
 public:
     struct Options {
-        bool strict = false;        // jsoncpp's strict mode: one object or array, no comments
+        bool strict = false;        // jsoncpp's strict mode: one object or array, no comments, nothing after it
         bool failIfExtra = false;   // text after the value is an error
         int maxNesting = 1000;      // deeper brackets are refused before parsing
     };

@@ -1,6 +1,5 @@
 #include "engine/platform/SettingsStore.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 
 namespace vesu {
 
@@ -74,13 +74,12 @@ void SettingsStore::load() {
         moveAside("it cannot be read");
         return;
     }
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonText::Options options;
+    options.strict = true;
+    options.maxNesting = kMaxNesting;
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
+    if (!JsonText::parse(text, root, errors, options)) {
         moveAside("it is not valid JSON (" + errors + ")");
         return;
     }

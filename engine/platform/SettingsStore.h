@@ -22,6 +22,8 @@ namespace vesu {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.json";
+    // The store writes flat values only; a file nesting deeper is not one of ours.
+    static constexpr int kMaxNesting = 100;
 
     explicit SettingsStore(std::string filePath);
     SettingsStore(const SettingsStore&) = delete;

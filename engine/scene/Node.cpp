@@ -54,17 +54,21 @@ void Node::setScaleX(float scale) { scaleX_ = scale; }
 void Node::setScaleY(float scale) { scaleY_ = scale; }
 void Node::setRotation(float degrees) { rotation_ = degrees; }
 
-uint8_t Node::getDisplayedOpacity() const {
-    if (!cascadeOpacity_ || !parent_) return opacity_;
-    return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
+uint8_t Node::cascadedOpacity(uint8_t parentOpacity) const {
+    return cascadeOpacity_ ? static_cast<uint8_t>(opacity_ * parentOpacity / 255) : opacity_;
 }
 
-Color3B Node::getDisplayedColor() const {
-    if (!cascadeColor_ || !parent_) return color_;
-    Color3B p = parent_->getDisplayedColor();
-    return {static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
-            static_cast<uint8_t>(color_.b * p.b / 255)};
+Color3B Node::cascadedColor(Color3B parentColor) const {
+    if (!cascadeColor_) return color_;
+    return {static_cast<uint8_t>(color_.r * parentColor.r / 255), static_cast<uint8_t>(color_.g * parentColor.g / 255),
+            static_cast<uint8_t>(color_.b * parentColor.b / 255)};
 }
+
+uint8_t Node::getDisplayedOpacity() const {
+    return parent_ ? cascadedOpacity(parent_->getDisplayedOpacity()) : opacity_;
+}
+
+Color3B Node::getDisplayedColor() const { return parent_ ? cascadedColor(parent_->getDisplayedColor()) : color_; }
 
 // ---- hierarchy ----
 
@@ -151,6 +155,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival_++;
     childrenDirty_ = true;
+    ++treeVersion_;
 }
 
 void Node::setZOrder(int zOrder) {
@@ -182,8 +187,11 @@ void Node::sortChildrenIfNeeded() const {
 
 // ---- running state ----
 
+uint64_t Node::treeVersion_ = 0;
+
 void Node::onEnter() {
     running_ = true;
+    ++treeVersion_;
     resumeSchedulerAndActions();
     // A copy: a child's onEnter may add or remove siblings.
     std::vector<Node*> children = getChildren();
@@ -215,6 +223,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
+    ++treeVersion_;
     std::vector<Node*> children = getChildren();
     for (Node* child : children) child->retain();
     for (Node* child : children) {
@@ -328,14 +337,8 @@ void Node::resumeSchedulerAndActions() {
 DrawState Node::childState(const DrawState& parent) const {
     DrawState state;
     state.toTarget = parent.toTarget.concat(nodeToParentTransform());
-    state.opacity = cascadeOpacity_ ? static_cast<uint8_t>(opacity_ * parent.opacity / 255) : opacity_;
-    if (cascadeColor_) {
-        state.color = {static_cast<uint8_t>(color_.r * parent.color.r / 255),
-                       static_cast<uint8_t>(color_.g * parent.color.g / 255),
-                       static_cast<uint8_t>(color_.b * parent.color.b / 255)};
-    } else {
-        state.color = color_;
-    }
+    state.opacity = cascadedOpacity(parent.opacity);
+    state.color = cascadedColor(parent.color);
     return state;
 }
 

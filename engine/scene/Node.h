@@ -9,6 +9,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/director/Scheduler.h"
 #include "engine/gfx/Color.h"
 
 namespace vesu {
@@ -35,7 +36,6 @@ struct DrawState {
 // Engine thread only.
 class Node : public Ref {
 public:
-    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
     static constexpr int kInvalidTag = -1;
 
     // Public for createZeroed(); use create() to make nodes.
@@ -113,6 +113,9 @@ public:
     // Running state. onEnter resumes the node's steps and actions, onExit
     // pauses them; cleanup removes them. Each recurses into the children.
     [[nodiscard]] bool isRunning() const { return running_; }
+    // Changes whenever any node enters or exits or children are reordered, so
+    // whoever walks the running tree (the input dispatcher) walks it again only then.
+    [[nodiscard]] static uint64_t getTreeVersion() { return treeVersion_; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -143,20 +146,20 @@ public:
 
     // Scheduling. update(dt) runs every frame after scheduleUpdate(). Named
     // steps run every `interval` seconds (0: every frame), `repeat` extra
-    // times after the first (kRepeatForever), the first after `delay`.
+    // times after the first (Scheduler::kRepeatForever), the first after `delay`.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) {}
     void schedule(const std::string& key, std::function<void(float)> step, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(const std::string& key, std::function<void(float)> step, float delay);
     void unschedule(const std::string& key);
     void unscheduleAllSelectors();
     [[nodiscard]] bool isScheduled(const std::string& key) const;
     // Member-function forms: node->schedule(&Page::tick, 1.0f).
     template <typename T>
-    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = kRepeatForever,
+    void schedule(void (T::*method)(float), float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
                   float delay = 0) {
         T* self = static_cast<T*>(this);
         schedule(selectorKey(method), [self, method](float dt) { (self->*method)(dt); }, interval, repeat,
@@ -183,6 +186,9 @@ public:
     virtual void draw(Renderer& renderer, const DrawState& state) {}
     // The state this node draws with, given its parent's.
     [[nodiscard]] DrawState childState(const DrawState& parent) const;
+    // The opacity and colour shown under a parent showing these (the one cascade rule).
+    [[nodiscard]] uint8_t cascadedOpacity(uint8_t parentOpacity) const;
+    [[nodiscard]] Color3B cascadedColor(Color3B parentColor) const;
     // While the grid is active, visit() draws the node (with its children)
     // through it (see Grid3D). NOTE: the node keeps one reference to its grid;
     // null detaches it.
@@ -225,6 +231,7 @@ private:
     int zOrder_ = 0;
     unsigned arrival_ = 0;
     unsigned nextArrival_ = 0;
+    static uint64_t treeVersion_;
     bool running_ = false;
 };
 

@@ -1,13 +1,12 @@
 #include "engine/scenefile/KeyframeEasing.h"
 
-#include <utility>
-
 #include "engine/actions/Easing.h"
+#include "engine/base/NamedValue.h"
 
 namespace vesu {
 
 namespace {
-const std::pair<const char*, KeyframeEasing::Curve> kCurveNames[] = {
+const NamedValue<KeyframeEasing::Curve> kCurveNames[] = {
     {"linear", KeyframeEasing::Curve::Linear},         {"instant", KeyframeEasing::Curve::Instant},
     {"in", KeyframeEasing::Curve::In},                 {"out", KeyframeEasing::Curve::Out},
     {"inOut", KeyframeEasing::Curve::InOut},           {"elasticOut", KeyframeEasing::Curve::ElasticOut},
@@ -31,15 +30,7 @@ float KeyframeEasing::apply(float t) const {
     return t;
 }
 
-bool KeyframeEasing::curveFromName(const std::string& name, Curve& out) {
-    for (const auto& entry : kCurveNames) {
-        if (name == entry.first) {
-            out = entry.second;
-            return true;
-        }
-    }
-    return false;
-}
+bool KeyframeEasing::curveFromName(const std::string& name, Curve& out) { return valueForName(kCurveNames, name, out); }
 
 float KeyframeEasing::defaultParameter(Curve curve) {
     switch (curve) {

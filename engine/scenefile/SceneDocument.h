@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <json/value.h>
@@ -25,10 +26,10 @@ public:
     // limits; false with a one-line reason in `error` otherwise ("line 3,
     // column 7: missing ','" ...).
     static bool parse(const std::string& text, Json::Value& out, std::string& error);
-
-private:
-    // The deepest nesting of [ and { outside strings, stopping once past `limit`.
-    static int nestingDepth(const std::string& text, int limit);
+    // The parsed scene file `fileName` (found through FileUtils), from the
+    // document cache or read and parsed now (and cached); null with `error` set.
+    // Engine thread only.
+    static std::shared_ptr<const Json::Value> load(const std::string& fileName, std::string& error);
 };
 
 }  // namespace vesu

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/NamedValue.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/JsonField.h"
@@ -33,17 +34,11 @@ std::string describedPlace(const std::string& place, const Json::Value& json) {
 
 bool referenceFromName(const std::string& name, PositionReference& out) {
     using X = PositionReference::X;
-    static const struct { const char* name; X x; bool top; } kReferences[] = {
-        {"bottomLeft", X::Left, false},    {"bottomRight", X::Right, false},   {"topLeft", X::Left, true},
-        {"topRight", X::Right, true},      {"bottomCentre", X::Centre, false}, {"topCentre", X::Centre, true}};
-    for (const auto& reference : kReferences) {
-        if (name == reference.name) {
-            out.x = reference.x;
-            out.fromTop = reference.top;
-            return true;
-        }
-    }
-    return false;
+    static const NamedValue<PositionReference> kReferences[] = {
+        {"bottomLeft", {X::Left, false}},     {"bottomRight", {X::Right, false}}, {"topLeft", {X::Left, true}},
+        {"topRight", {X::Right, true}},       {"bottomCentre", {X::Centre, false}},
+        {"topCentre", {X::Centre, true}}};
+    return valueForName(kReferences, name, out);
 }
 
 Point fromReference(Point p, const Size& parent, const PositionReference& reference) {

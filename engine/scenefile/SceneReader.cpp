@@ -5,9 +5,7 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "engine/scenefile/DocumentCache.h"
 #include "engine/scenefile/NodeLoaderLibrary.h"
 #include "engine/scenefile/SceneDocument.h"
 #include "engine/scenefile/SceneFileRead.h"
@@ -61,22 +59,8 @@ Node* SceneReader::readTopLevel(const std::string& label, const Json::Value* doc
 const Json::Value* SceneReader::loadDocument(Session& session, const std::string& fileName, std::string& error) {
     auto cached = session.documents.find(fileName);
     if (cached != session.documents.end()) return cached->second.get();
-    FileUtils& files = FileUtils::getInstance();
-    std::string path = files.fullPathForFilename(fileName);
-    if (auto document = DocumentCache::shared().find(path))
-        return session.documents.emplace(fileName, std::move(document)).first->second.get();
-    if (!files.isFileExist(path)) {
-        error = "file not found (looked for " + path + ")";
-        return nullptr;
-    }
-    std::string text;
-    if (!files.getContents(path, text)) {
-        error = "file could not be read (" + path + ")";
-        return nullptr;
-    }
-    auto document = std::make_shared<Json::Value>();
-    if (!SceneDocument::parse(text, *document, error)) return nullptr;
-    DocumentCache::shared().store(path, document);
+    std::shared_ptr<const Json::Value> document = SceneDocument::load(fileName, error);
+    if (!document) return nullptr;
     return session.documents.emplace(fileName, std::move(document)).first->second.get();
 }
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/NamedValue.h"
 #include "engine/scene/Node.h"
 
 namespace vesu {
 
 namespace {
-const std::pair<const char*, TimelineTrack::Property> kPropertyNames[] = {
+const NamedValue<TimelineTrack::Property> kPropertyNames[] = {
     {"position", TimelineTrack::Property::Position}, {"scale", TimelineTrack::Property::Scale},
     {"rotation", TimelineTrack::Property::Rotation}, {"opacity", TimelineTrack::Property::Opacity},
     {"color", TimelineTrack::Property::Color},       {"visible", TimelineTrack::Property::Visible},
@@ -98,13 +99,7 @@ void TimelineTrack::setValue(const Value& v) const {
 }
 
 bool TimelineTrack::propertyFromName(const std::string& name, Property& out) {
-    for (const auto& entry : kPropertyNames) {
-        if (name == entry.first) {
-            out = entry.second;
-            return true;
-        }
-    }
-    return false;
+    return valueForName(kPropertyNames, name, out);
 }
 
 int TimelineTrack::valueCount(Property property) {

@@ -10,22 +10,12 @@
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/platform/FileUtils.h"
 
 namespace book::testkit {
-
-DataFolder::DataFolder() {
-    char pattern[] = "/tmp/vesu-book-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-}
-
-DataFolder::~DataFolder() {
-    std::error_code ignored;
-    if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
-}
 
 BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int frameHeight, bool draw) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -37,6 +27,7 @@ BookHarness::BookHarness(const std::string& dataFolder, int frameWidth, int fram
     // Hermetic by default: a test that wants the catalogue names its server.
     CatalogueServer::setBaseUrl("");
     vesu::Surface::shared().setFrameSize(float(frameWidth), float(frameHeight));
+    vesu::ServiceFrameHooks::installShared(*vesu::Director::getInstance());
     if (draw) {
         renderer_ = vesu::OffscreenRenderer::create(frameWidth, frameHeight);
         vesu::Director::getInstance()->setRenderer(renderer_.get());
@@ -63,11 +54,12 @@ void BookHarness::advance(float seconds, float dt) {
 
 namespace {
 vesu::InputDispatcher& input() { return vesu::Director::getInstance()->getInputDispatcher(); }
+using Phase = vesu::InputDispatcher::Phase;
 }  // namespace
 
-void BookHarness::touchBegin(int id, float x, float y) { input().touchesBegan(1, &id, &x, &y); }
-void BookHarness::touchMove(int id, float x, float y) { input().touchesMoved(1, &id, &x, &y); }
-void BookHarness::touchEnd(int id, float x, float y) { input().touchesEnded(1, &id, &x, &y); }
+void BookHarness::touchBegin(int id, float x, float y) { input().touch(Phase::Began, id, vesu::Point(x, y)); }
+void BookHarness::touchMove(int id, float x, float y) { input().touch(Phase::Moved, id, vesu::Point(x, y)); }
+void BookHarness::touchEnd(int id, float x, float y) { input().touch(Phase::Ended, id, vesu::Point(x, y)); }
 
 void BookHarness::tap(float x, float y, int id) {
     touchBegin(id, x, y);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Point.h"
+#include "tests/support/TempFolder.h"
 
 namespace vesu {
 class OffscreenRenderer;
@@ -13,17 +14,7 @@ class Scene;
 namespace book::testkit {
 
 // A fresh temporary data folder for one test, removed when it goes.
-class DataFolder {
-public:
-    DataFolder();
-    ~DataFolder();
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using DataFolder = vesu::testkit::TempFolder;
 
 // The book booted headless as the desktop host boots it: assets from the
 // built asset folder, data in the given folder, silent audio, the host's

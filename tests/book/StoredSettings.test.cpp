@@ -208,3 +208,20 @@ TEST(ProfilePhoto, AStoredPhotoWhoseFileIsGoneShowsNothing) {
         EXPECT_FALSE(hasTexture(photo));
     });
 }
+
+TEST(StoredSettings, AHugeStoredNameIsKeptWholeButLoggedCut) {
+    DataFolder data;
+    const std::string name(52428800, 'A');
+    writeFile(data.path() + "/settings.json", "{\"username\": \"" + name + "\"}");
+    inFreshProcess([&] {
+        vesu::testkit::LogCapture log;
+        BookHarness book(data.path());
+        book.launch();
+        book.step(2);
+        EXPECT_EQ(SceneManager::getInstance()->getUserName(), name);
+        size_t logged = 0;
+        for (const std::string& line : log.lines()) logged += line.size();
+        EXPECT_LT(logged, 100000u);
+        EXPECT_TRUE(log.contains("m_userName = " + std::string(256, 'A') + "... (52428800 bytes)"));
+    });
+}

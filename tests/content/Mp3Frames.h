@@ -1,90 +1,24 @@
 #pragma once
-// Walks the frame headers of an MPEG-1/2 layer III file: a cheap, exact check
-// that a file is a whole MP3 stream, and its length from the frame count.
+// The frame check of an MP3 file on disk, through the engine's own.
 
-#include <cstddef>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Mp3Frames.h"
+
 namespace vesu::testkit {
 
-struct Mp3Frames {
-  bool valid = false;     // every byte after the tags belongs to a whole frame
-  std::string problem;    // why not, when not valid
-  std::size_t frames = 0;
-  int sampleRate = 0;
-  int channels = 0;
-  double seconds = 0.0;
-};
-
-namespace mp3detail {
-
-inline std::size_t skipId3v2(const std::vector<std::uint8_t>& data) {
-  if (data.size() < 10 || data[0] != 'I' || data[1] != 'D' || data[2] != '3') return 0;
-  const std::size_t size = (std::size_t(data[6] & 0x7f) << 21) | (std::size_t(data[7] & 0x7f) << 14) |
-                           (std::size_t(data[8] & 0x7f) << 7) | std::size_t(data[9] & 0x7f);
-  return 10 + size;
-}
-
-}  // namespace mp3detail
-
 inline Mp3Frames readMp3Frames(const std::string& path) {
-  static const int kBitrateV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-  static const int kBitrateV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
-  static const int kRateV1[4] = {44100, 48000, 32000, 0};
-
-  Mp3Frames result;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
+    Mp3Frames result;
     result.problem = "cannot open";
     return result;
   }
   const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::size_t end = data.size();
-  if (end >= 128 && data[end - 128] == 'T' && data[end - 127] == 'A' && data[end - 126] == 'G') end -= 128;
-
-  double samples = 0.0;
-  std::size_t pos = mp3detail::skipId3v2(data);
-  while (pos < end) {
-    if (pos + 4 > end || data[pos] != 0xff || (data[pos + 1] & 0xe0) != 0xe0) {
-      result.problem = "no frame header at byte " + std::to_string(pos);
-      return result;
-    }
-    const int version = (data[pos + 1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    const int layer = (data[pos + 1] >> 1) & 3;    // 1 = layer III
-    const int bitrateIndex = data[pos + 2] >> 4;
-    const int rateIndex = (data[pos + 2] >> 2) & 3;
-    const int padding = (data[pos + 2] >> 1) & 1;
-    const bool mpeg1 = version == 3;
-    const int kbps = mpeg1 ? kBitrateV1[bitrateIndex] : kBitrateV2[bitrateIndex];
-    int rate = kRateV1[rateIndex];
-    if (version == 2) rate /= 2;
-    if (version == 0) rate /= 4;
-    if (version == 1 || layer != 1 || kbps == 0 || rate == 0) {
-      result.problem = "bad frame header at byte " + std::to_string(pos);
-      return result;
-    }
-    const std::size_t length = std::size_t((mpeg1 ? 144 : 72) * kbps * 1000 / rate + padding);
-    if (pos + length > end) {
-      result.problem = "truncated frame at byte " + std::to_string(pos);
-      return result;
-    }
-    result.sampleRate = rate;
-    result.channels = ((data[pos + 3] >> 6) == 3) ? 1 : 2;
-    samples += mpeg1 ? 1152 : 576;
-    ++result.frames;
-    pos += length;
-  }
-  if (result.frames == 0) {
-    result.problem = "no frames";
-    return result;
-  }
-  result.valid = true;
-  result.seconds = samples / result.sampleRate;
-  return result;
+  return Mp3Frames::walk(data.data(), data.size());
 }
 
 }  // namespace vesu::testkit

@@ -1,6 +1,8 @@
 // Runs the built vesutarvok program headless, as a person or CI would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include "Classes/SceneTable.h"
 #include "engine/gfx/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using vesu::Image;
@@ -26,14 +29,6 @@ namespace {
 
 class DesktopProgram : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vesutarvok-test-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
@@ -53,10 +48,45 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Starts the program with `args` (and a data folder of the test's own) as
+    // a child of this process, its output kept as run() keeps it.
+    pid_t start(std::vector<std::string> args, const char* videoDriver) const {
+        args.insert(args.begin(), {VESU_DESKTOP_PROGRAM, "--data-dir", path("data")});
+        pid_t child = fork();
+        if (child != 0) return child;
+        if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!freopen(path("out.txt").c_str(), "w", stdout) || !freopen(path("err.txt").c_str(), "w", stderr))
+            _exit(100);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(101);
+    }
+    // Waits up to `seconds` for the child to end; its wait status, or -1 (the child killed) if it did not.
+    static int waitFor(pid_t child, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.05) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) return status;
+            usleep(50000);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    bool waitForLog(const std::string& text, double seconds) const {
+        for (double waited = 0; waited < seconds; waited += 0.05) {
+            if (errors().find(text) != std::string::npos) return true;
+            usleep(50000);
+        }
+        return false;
+    }
     std::string output() const { return read(path("out.txt")); }
     std::string errors() const { return read(path("err.txt")); }
 
-    fs::path folder;
+    vesu::testkit::TempFolder scratch;
+    fs::path folder{scratch.path()};
 };
 
 // Pictures of the splash (half a second in) and of the cover (after the 3 s
@@ -186,8 +216,44 @@ TEST_F(DesktopProgram, BadFlagsExitWithStatusTwoAndHelpWithZero) {
     EXPECT_NE(errors().find("unknown flag '--bogus'"), std::string::npos) << errors();
     EXPECT_EQ(run("--script '" + path("missing.script") + "'"), 2);
     EXPECT_NE(errors().find("cannot be read"), std::string::npos) << errors();
+    EXPECT_EQ(run("--headless --script '" + path("") + "'"), 2);  // a folder
+    EXPECT_NE(errors().find("cannot be read"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("DESKTOP:"), std::string::npos) << "the run should not have started";
+    EXPECT_EQ(run("--headless --frames ' 5'"), 2);
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST_F(DesktopProgram, StopSignalsEndARunCleanly) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* videoDriver;  // a window needs no display with SDL's dummy video
+        int signal;
+    };
+    const std::vector<Case> cases = {
+        {"headless, SIGTERM", {"--headless", "--frames", "100000000", "--language", "id"}, nullptr, SIGTERM},
+        {"headless, SIGINT", {"--headless", "--frames", "100000000", "--language", "id"}, nullptr, SIGINT},
+        {"window, SIGTERM", {"--size", "320x180", "--language", "id"}, "dummy", SIGTERM},
+        {"window, SIGINT", {"--size", "320x180", "--language", "id"}, "dummy", SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path("data"));
+        pid_t child = start(c.args, c.videoDriver);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(waitForLog("DESKTOP: drawing with", 20)) << errors();
+        usleep(300000);  // well into the frame loop
+        kill(child, c.signal);
+        int status = waitFor(child, 20);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << errors();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << errors();
+        EXPECT_NE(errors().find("DESKTOP: stopping on signal " + std::to_string(c.signal)), std::string::npos)
+            << errors();
+        EXPECT_NE(errors().find("DESKTOP: ran "), std::string::npos) << errors();
+        EXPECT_EQ(errors().find("renderer (headless)") == std::string::npos, c.videoDriver != nullptr) << errors();
+        EXPECT_NE(read(path("data/settings.json")).find("\"language\" : false"), std::string::npos);
+    }
 }
 
 TEST_F(DesktopProgram, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -153,6 +153,13 @@ TEST(InputScript, AMissingFileIsAnErrorNamingIt) {
     EXPECT_NE(script.getError().find("/nonexistent/folder/run.script"), std::string::npos);
 }
 
+TEST(InputScript, AFolderIsNotAScript) {
+    InputScript script;
+    EXPECT_FALSE(script.parseFile("/tmp"));
+    EXPECT_EQ(script.getError(), "/tmp: cannot be read");
+    EXPECT_TRUE(script.getEvents().empty());
+}
+
 #ifdef VESU_SOURCE_DIR
 TEST(InputScript, TheDocumentedExampleIsAValidScript) {
     InputScript script;

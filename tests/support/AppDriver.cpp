@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,7 @@ AppDriver::AppDriver(const Options& options) {
         surface.setDesignResolutionSize(options.designWidth, options.designHeight, ResolutionPolicy::NoBorder);
     Director* director = Director::getInstance();
     director->setSurface(&surface);
+    ServiceFrameHooks::installShared(*director);
     if (options.draw) {
         renderer_ = OffscreenRenderer::create(options.frameWidth, options.frameHeight);
         director->setRenderer(renderer_.get());
@@ -51,10 +53,12 @@ void AppDriver::advance(float seconds, float dt) {
     for (float t = 0; t < seconds; t += dt) step(1, dt);
 }
 
-void AppDriver::touchBegin(int id, float x, float y) { input().touchesBegan(1, &id, &x, &y); }
-void AppDriver::touchMove(int id, float x, float y) { input().touchesMoved(1, &id, &x, &y); }
-void AppDriver::touchEnd(int id, float x, float y) { input().touchesEnded(1, &id, &x, &y); }
-void AppDriver::touchCancel(int id, float x, float y) { input().touchesCancelled(1, &id, &x, &y); }
+void AppDriver::touchBegin(int id, float x, float y) { input().touch(InputDispatcher::Phase::Began, id, Point(x, y)); }
+void AppDriver::touchMove(int id, float x, float y) { input().touch(InputDispatcher::Phase::Moved, id, Point(x, y)); }
+void AppDriver::touchEnd(int id, float x, float y) { input().touch(InputDispatcher::Phase::Ended, id, Point(x, y)); }
+void AppDriver::touchCancel(int id, float x, float y) {
+    input().touch(InputDispatcher::Phase::Cancelled, id, Point(x, y));
+}
 
 void AppDriver::tap(float x, float y, int id) {
     touchBegin(id, x, y);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/NamedValue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scenefile/NodeDescription.h"
@@ -9,13 +10,8 @@
 namespace vesu {
 
 namespace {
-bool alignFromName(const std::string& name, TextAlign& out) {
-    if (name == "left") out = TextAlign::Left;
-    else if (name == "center") out = TextAlign::Center;
-    else if (name == "right") out = TextAlign::Right;
-    else return false;
-    return true;
-}
+const NamedValue<TextAlign> kAlignments[] = {
+    {"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}};
 
 // Paragraph n (1-based) of text; paragraphs are separated by empty lines. Trailing blanks are cut.
 std::string paragraphOf(const std::string& text, int n) {
@@ -63,7 +59,7 @@ void LabelKind::apply(Node* node, const NodeDescription& d) const {
     std::string align;
     if (d.readString("align", align)) {
         TextAlign alignment = TextAlign::Left;
-        if (alignFromName(align, alignment))
+        if (valueForName(kAlignments, align, alignment))
             label->setHorizontalAlignment(alignment);
         else
             d.error("\"align\" must be \"left\", \"center\" or \"right\", not \"%s\"; ignored", align.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/NamedValue.h"
 #include "engine/particles/ParticleExplosion.h"
 #include "engine/particles/ParticleFlower.h"
 #include "engine/particles/ParticleSystem.h"
@@ -53,13 +54,9 @@ const Json::Value* settingsOf(const Json::Value& json) {
     return value && value->isObject() ? value : nullptr;
 }
 
-bool positionTypeFromName(const std::string& name, ParticlePositionType& out) {
-    if (name == "free") out = ParticlePositionType::Free;
-    else if (name == "relative") out = ParticlePositionType::Relative;
-    else if (name == "grouped") out = ParticlePositionType::Grouped;
-    else return false;
-    return true;
-}
+const NamedValue<ParticlePositionType> kPositionTypes[] = {{"free", ParticlePositionType::Free},
+                                                           {"relative", ParticlePositionType::Relative},
+                                                           {"grouped", ParticlePositionType::Grouped}};
 
 // Overrides from the "settings" object; a field of the wrong type is logged and skipped.
 void readOverrides(const NodeDescription& s, ParticleSettings& settings) {
@@ -79,7 +76,7 @@ void readOverrides(const NodeDescription& s, ParticleSettings& settings) {
     s.readBool("additive", settings.additive);
     s.readBool("autoRemoveOnFinish", settings.autoRemoveOnFinish);
     std::string text;
-    if (s.readString("positionType", text) && !positionTypeFromName(text, settings.positionType))
+    if (s.readString("positionType", text) && !valueForName(kPositionTypes, text, settings.positionType))
         s.error("\"positionType\" must be free, relative or grouped, not \"%s\"; ignored", text.c_str());
     if (s.readString("texture", text) && !text.empty()) {
         settings.texturePath = AssetPathMemo::shared().find(text);

@@ -73,9 +73,11 @@ TEST_F(EaseActions, AnEasedSequenceEndsExactly) {
 }
 
 TEST_F(EaseActions, ACloneKeepsItsRateAndPeriod) {
-    EaseIn* in = EaseIn::create(hundredAlongX(), 2.5f);
+    EaseRate* in = EaseIn::create(hundredAlongX(), 2.5f);
     EaseElasticOut* elastic = EaseElasticOut::create(hundredAlongX(), 0.45f);
     EXPECT_EQ(in->clone()->getRate(), 2.5f);
+    EXPECT_EQ(in->clone()->getCurve(), EaseRate::Curve::In);
+    EXPECT_EQ(EaseOut::create(hundredAlongX(), 2)->clone()->getCurve(), EaseRate::Curve::Out);
     EXPECT_EQ(elastic->clone()->getPeriod(), 0.45f);
     EXPECT_EQ(EaseElasticOut::create(hundredAlongX())->getPeriod(), 0.3f);
 }

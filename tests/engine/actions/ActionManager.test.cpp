@@ -99,3 +99,39 @@ TEST_F(RunningActions, ANodeDestroyedBetweenFramesTakesItsActionsWithIt) {
     frames(3);
     EXPECT_EQ(calls, 3);
 }
+
+TEST_F(RunningActions, ANodeDestroyedByAnotherNodesActionInTheSameFrameIsNeverSteppedAgain) {
+    Node* killer = addNode();
+    Node* victim = addNode();  // steps after the killer: it started its action later
+    int victimSteps = 0;
+    int stepsAtKill = -1;
+    victim->runAction(RepeatForever::create(Sequence::create({CallFunc::create([&] { ++victimSteps; })})));
+    killer->runAction(Sequence::create({MoveBy::create(2 * testkit::kFrame, Point(1, 0)), CallFunc::create([&] {
+                                            stepsAtKill = victimSteps;
+                                            victim->removeFromParent();  // its last reference
+                                        })}));
+    frames(5);
+    EXPECT_GT(stepsAtKill, 0);
+    EXPECT_EQ(victimSteps, stepsAtKill);
+    EXPECT_EQ(scene_->getChildrenCount(), 1u);
+}
+
+TEST_F(RunningActions, ManyTargetsStoppedInAnyOrderLeaveTheOthersRunning) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->runAction(MoveBy::create(1, Point(60, 0)));
+        nodes.back()->runAction(RepeatForever::create(Sequence::create({CallFunc::create([] {})})));
+    }
+    frames(1);
+    for (size_t i = nodes.size(); i-- > 0;)
+        if (i % 3 == 0) nodes[i]->stopAllActions();
+    for (size_t i = 1; i < nodes.size(); i += 3) nodes[i]->removeFromParent();
+    frames(30);
+    for (size_t i = 0; i < nodes.size(); i += 3) {
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(nodes[i]->getPositionX(), 0.0f, 1e-3f);
+        EXPECT_EQ(nodes[i + 2]->getNumberOfRunningActions(), 2u);
+        EXPECT_NEAR(nodes[i + 2]->getPositionX(), 30.0f, 0.01f);
+    }
+}

@@ -5,8 +5,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Create.h"
 #include "engine/director/NotificationCenter.h"
+#include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpRequest.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/AppDriver.h"
 #include "tests/support/LogCapture.h"
@@ -186,4 +190,21 @@ TEST(NotificationCenter, ObserversMayRemoveThemselvesWhileCalled) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(center.observerCount("event_come_to_foreground"), 1u);
+}
+
+TEST(Director, ServiceWorkReachesTheFrameOnlyThroughTheHooksInstalled) {
+    AppDriver app;  // installs the process-wide services' hooks, as a host does
+    Director* director = Director::getInstance();
+    director->removeFrameHook(ServiceFrameHooks::kHttpHook);
+    HttpClient client;
+    int answered = 0;
+    // Refused at once (not http): its handler still gets a failed response at the next dispatch.
+    EXPECT_FALSE(client.send(std::make_shared<HttpRequest>("ftp://example.invalid/", "t",
+                                                           [&](HttpClient*, HttpResponse*) { ++answered; })));
+    app.step(2);
+    EXPECT_EQ(answered, 0) << "the director does not reach for the HTTP client by itself";
+    ServiceFrameHooks::install(*director, client, AudioEngine::getInstance());
+    app.step();
+    EXPECT_EQ(answered, 1);
+    director->removeFrameHook(ServiceFrameHooks::kHttpHook);  // the client goes before the director
 }

@@ -67,9 +67,8 @@ TEST(InputDispatcher, TouchesArriveInDesignSpaceAsSets) {
     scene->addChild(layer);
     app.run(scene);
 
-    int ids[2] = {3, 4};
-    float xs[2] = {0, 2048}, ys[2] = {1536, 0};
-    Director::getInstance()->getInputDispatcher().touchesBegan(2, ids, xs, ys);
+    Director::getInstance()->getInputDispatcher().touches(InputDispatcher::Phase::Began,
+                                                          {{3, Point(0, 1536)}, {4, Point(2048, 0)}});
     app.touchMove(3, 1024, 768);
     app.touchEnd(3, 1024, 768);
     app.touchEnd(4, 2048, 0);
@@ -141,7 +140,7 @@ TEST(InputDispatcher, UnknownAndRepeatedTouchIdsAreHarmless) {
     app.touchEnd(9, 1, 1);
     app.touchBegin(1, 1, 1);
     app.touchBegin(1, 2, 2);
-    Director::getInstance()->getInputDispatcher().touchesBegan(0, nullptr, nullptr, nullptr);
+    Director::getInstance()->getInputDispatcher().touches(InputDispatcher::Phase::Began, {});
     EXPECT_EQ(layer->events, (std::vector<std::string>{"began:1"}));
     EXPECT_EQ(Director::getInstance()->getInputDispatcher().activeTouchCount(), 1u);
 }
@@ -162,4 +161,50 @@ TEST(InputDispatcher, TextGoesToTheAttachedDelegateOnly) {
     EXPECT_EQ(second.text, "u");
     EXPECT_EQ(first.detached, 1);
     EXPECT_EQ(second.detached, 1);
+}
+
+namespace {
+
+// Writes its name into a shared log when a touch begins on it.
+struct NamedLayer : Layer {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    static NamedLayer* make(const std::string& name, std::vector<std::string>* log) {
+        auto* layer = createZeroed<NamedLayer>();
+        layer->name = name;
+        layer->log = log;
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    void onTouchesBegan(const TouchSet&) override { log->push_back(name); }
+};
+
+}  // namespace
+
+TEST(InputDispatcher, LayersAddedReorderedOrRemovedBetweenEventsAreFoundAnew) {
+    AppDriver app;
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    NamedLayer* a = NamedLayer::make("a", &log);
+    NamedLayer* b = NamedLayer::make("b", &log);
+    scene->addChild(a);
+    scene->addChild(b);
+    app.run(scene);
+    auto tapOrder = [&] {
+        log.clear();
+        app.tap(10, 10);
+        return log;
+    };
+    EXPECT_EQ(tapOrder(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(tapOrder(), (std::vector<std::string>{"b", "a"}));  // the same tree: the same answer
+    scene->reorderChild(a, 5);
+    EXPECT_EQ(tapOrder(), (std::vector<std::string>{"a", "b"}));
+    Node* holder = Node::create();
+    holder->addChild(NamedLayer::make("c", &log));
+    a->addChild(holder);
+    EXPECT_EQ(tapOrder(), (std::vector<std::string>{"c", "a", "b"}));
+    a->removeFromParent();
+    EXPECT_EQ(tapOrder(), (std::vector<std::string>{"b"}));
+    b->setTouchEnabled(false);
+    EXPECT_TRUE(tapOrder().empty());
 }

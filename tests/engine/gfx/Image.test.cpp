@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -88,9 +90,18 @@ TEST(Image, BadFilesGiveEmptyImageAndOneLineNamingTheFile) {
     testkit::writeBytes(dir.file("garbage.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
     testkit::writeBytes(dir.file("truncated.png"), truncated);
     testkit::writeBytes(dir.file("zero.png"), {});
+    std::vector<uint8_t> damaged = png;
+    for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 16; ++i) damaged[i] ^= 0x5a;  // inside the pixels
+    testkit::writeBytes(dir.file("damaged.png"), damaged);
     std::filesystem::create_directory(dir.file("folder.png"));
 
-    for (const char* name : {"missing.png", "garbage.png", "truncated.png", "zero.png", "folder.png"}) {
+    // The decoder's own messages must come through the engine log, not straight to stderr.
+    const std::string stderrFile = dir.file("stderr.txt");
+    std::fflush(stderr);
+    const int savedStderr = dup(2);
+    const int capture = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(capture, 2);
+    for (const char* name : {"missing.png", "garbage.png", "truncated.png", "damaged.png", "zero.png", "folder.png"}) {
         LogCapture log;
         const Image image = Image::loadFromFile(dir.file(name));
         EXPECT_TRUE(image.isEmpty()) << name;
@@ -98,6 +109,11 @@ TEST(Image, BadFilesGiveEmptyImageAndOneLineNamingTheFile) {
         ASSERT_EQ(log.lines().size(), 1u) << name;
         EXPECT_TRUE(log.contains(dir.file(name))) << log.lines()[0];
     }
+    std::fflush(stderr);
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    close(capture);
+    EXPECT_EQ(testkit::readBytes(stderrFile).size(), 0u) << "untagged decoder output on stderr";
 }
 
 TEST(Image, PicturesLargerThanTheLimitAreRefusedAndTheLimitItselfLoads) {

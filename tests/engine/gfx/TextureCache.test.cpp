@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/Texture.h"
@@ -112,6 +116,117 @@ TEST_F(TextureCacheTest, ReloadAllReDecodesEveryFileAndRemakesDeviceCopies) {
 
 TEST(TextureCacheInstance, IsOneProcessWideObject) {
     EXPECT_EQ(&TextureCache::getInstance(), &TextureCache::getInstance());
+}
+
+}  // namespace
+}  // namespace vesu
+
+namespace vesu {
+namespace {
+
+// Pictures asked for ahead of need, decoded on the cache's worker.
+class TextureCacheAhead : public TextureCacheTest {
+protected:
+    // A picture big enough that its decode takes a while (several milliseconds).
+    std::string bigPicture(const std::string& name, Color4B color) {
+        std::string path = dir.file(name);
+        EXPECT_TRUE(testkit::solidImage(1366, 768, color).saveToFile(path));
+        return path;
+    }
+};
+
+TEST_F(TextureCacheAhead, APictureDecodedAheadIsTakenWithoutDecodingAgain) {
+    cache.prefetch({dir.file("a.png"), dir.file("b.png")}, "Page1");
+    cache.waitForDecodes();
+    EXPECT_EQ(cache.getDecodedCount(), 2u);
+    EXPECT_EQ(cache.getTextureCount(), 0u) << "decoded, not yet cached";
+    std::filesystem::remove(dir.file("a.png"));  // a decode now would fail
+    Texture* a = cache.addImage(dir.file("a.png"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelSize(), (PixelSize{10, 6}));
+    EXPECT_EQ(a->getPath(), dir.file("a.png"));
+    EXPECT_EQ(cache.getDecodedCount(), 1u);
+    cache.prefetch({dir.file("a.png")}, "Page2");  // cached already: nothing to decode
+    EXPECT_EQ(cache.getPendingDecodeCount(), 0u);
+}
+
+TEST_F(TextureCacheAhead, ADecodeNeverBringsBackARemovedTextureNorReplacesANewerOne) {
+    const std::string photo = bigPicture("photo.png", Color4B(255, 0, 0, 255));
+    // Removed (the photo deleted) while its decode waits, runs or is done: the decode is thrown away.
+    for (int when = 0; when < 3; ++when) {
+        SCOPED_TRACE(when);
+        cache.prefetch({photo}, "Dedication");
+        if (when == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (when == 2) cache.waitForDecodes();
+        EXPECT_EQ(cache.getPendingDecodeCount() + cache.getDecodedCount(), 1u);
+        cache.removeTextureForKey(photo);
+        cache.waitForDecodes();
+        EXPECT_EQ(cache.getDecodedCount(), 0u);
+        EXPECT_EQ(cache.getTextureForKey(photo), nullptr);
+    }
+    // A new photo picked while the old file's decode runs: the new pixels stay.
+    cache.prefetch({photo}, "Dedication");
+    Texture* picked = cache.addImage(testkit::solidImage(4, 4, Color4B(0, 0, 255, 255)), photo);
+    cache.waitForDecodes();
+    EXPECT_EQ(cache.getDecodedCount(), 0u);
+    EXPECT_EQ(cache.getTextureForKey(photo), picked);
+    EXPECT_EQ(cache.addImage(photo), picked);
+    EXPECT_EQ(picked->getPixelSize(), (PixelSize{4, 4}));
+}
+
+TEST_F(TextureCacheAhead, APictureNeededBeforeItsDecodeIsDoneIsDecodedAtOnce) {
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 6; ++i) pictures.push_back(bigPicture("p" + std::to_string(i) + ".png", Color4B(9, 9, 9, 255)));
+    cache.prefetch(pictures, "Page3");
+    Texture* last = cache.addImage(pictures.back());  // still waiting behind the others
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getPixelSize(), (PixelSize{1366, 768}));
+    cache.waitForDecodes();
+    EXPECT_EQ(cache.getDecodedCount(), 5u) << "the picture decoded here is not decoded twice";
+    EXPECT_EQ(cache.addImage(pictures.back()), last);
+}
+
+TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
+    ASSERT_TRUE(testkit::quadrantImage(8, 8).saveToFile(dir.file("opaque.png")));
+    ASSERT_TRUE(testkit::solidImage(8, 8, Color4B(20, 200, 90, 128)).saveToFile(dir.file("translucent.png")));
+    auto renderer = OffscreenRenderer::create(8, 8);
+    auto drawn = [&](Texture* texture) {
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(texture, testkit::rectCorners(0, 0, 8, 8).data(), BlendMode::Normal);
+        Image frame = renderer->readPixels();
+        return std::vector<uint8_t>(frame.getPixels(), frame.getPixels() + frame.getByteCount());
+    };
+    for (const char* name : {"opaque.png", "translucent.png"}) {
+        SCOPED_TRACE(name);
+        TextureCache here;
+        Texture* decodedHere = here.addImage(dir.file(name));
+        cache.prefetch({dir.file(name)}, "Page1");
+        cache.waitForDecodes();
+        ASSERT_EQ(cache.getDecodedCount(), 1u);
+        Texture* decodedAhead = cache.addImage(dir.file(name));
+        ASSERT_NE(decodedAhead, nullptr);
+        EXPECT_EQ(decodedAhead->isOpaque(), decodedHere->isOpaque());
+        EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere));
+        EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere)) << "drawn again from the device copy";
+    }
+}
+
+TEST_F(TextureCacheAhead, OnlyThePicturesOfTheScenesKeptStay) {
+    cache.prefetch({dir.file("a.png")}, "Page1");
+    cache.prefetch({dir.file("b.png")}, "Page2");
+    cache.waitForDecodes();
+    Texture* b = cache.addImage(dir.file("b.png"));
+    ASSERT_NE(b, nullptr);
+    b->retain();  // on screen
+    cache.keepPrefetchedGroups({"Page2", "Page3"});
+    EXPECT_EQ(cache.getDecodedCount(), 0u) << "Page1's picture is dropped";
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    cache.keepPrefetchedGroups({"Page7"});
+    EXPECT_EQ(cache.getTextureForKey(dir.file("b.png")), b) << "in use: kept";
+    b->release();
+    cache.prefetch({dir.file("b.png")}, "Page2");
+    cache.keepPrefetchedGroups({"Page7"});
+    EXPECT_EQ(cache.getTextureCount(), 0u) << "no longer in use: dropped";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace vesu {
@@ -218,6 +218,23 @@ TEST_F(AudioEngineTest, MissingOrBrokenFilePlaysNothingAndLogsOnce) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_FALSE(audio.isVoicePlaying());
     EXPECT_EQ(audio.getPlayingEffectCount(), 0);
+}
+
+TEST_F(AudioEngineTest, ACutShortMp3PlaysWhatItHasAndIsNamedOnce) {
+    std::string whole = testkit::TempFolder::readFile(std::string(VESU_TEST_SOUNDS) + "/tone_a.mp3");
+    ASSERT_GT(whole.size(), 3000u);
+    testkit::TempFolder::writeFile(scratch.file("cut_music.mp3"), whole.substr(0, whole.size() / 3 + 7));
+    testkit::TempFolder::writeFile(scratch.file("cut_effect.mp3"), whole.substr(0, whole.size() / 2 + 5));
+    testkit::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        audio.playBackgroundMusic("cut_music.mp3", true);
+        audio.playEffect("cut_effect.mp3", false);
+    }
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "what is there still plays";
+    EXPECT_EQ(log.count("AUDIO: \"cut_music.mp3\" is damaged (truncated frame at byte"), 1u);
+    EXPECT_EQ(log.count("AUDIO: \"cut_effect.mp3\" is damaged (truncated frame at byte"), 1u);
+    audio.playBackgroundMusic("tone_b.mp3", true);  // a whole file says nothing
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(AudioEngineTest, ShutdownSilencesEverything) {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace vesu {

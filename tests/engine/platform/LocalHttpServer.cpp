@@ -161,13 +161,15 @@ void LocalHttpServer::serve(int fd) {
         status = 404;
         body = "no such path";
     }
+    // Counted out before the reply goes: the client can only start its next transfer once it has
+    // the reply, so a late count here would show transfers overlapping that never did.
+    --concurrent_;
     if (!stopping_) {
         std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) +
                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (withLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         if (sendAll(fd, head + "\r\n")) sendAll(fd, body);
     }
-    --concurrent_;
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
 }

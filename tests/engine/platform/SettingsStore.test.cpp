@@ -12,7 +12,7 @@
 #include <random>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace vesu {
@@ -115,6 +115,9 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsUsed) {
         {"not an object", "[true, false]"},
         {"empty", ""},
         {"trailing text", "{\"a\": true} and more"},
+        // Valid JSON, but deep enough to blow the JSON library's stack limit.
+        {"nested 1,000 deep", "{\"a\": " + std::string(999, '[') + std::string(999, ']') + "}"},
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
     };
     int n = 0;
     for (const auto& [what, content] : damaged) {
@@ -125,7 +128,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsUsed) {
         ++n;
         EXPECT_TRUE(store.getBool("a", true));
         EXPECT_FALSE(store.hasKey("username"));
-        EXPECT_TRUE(log.contains("STORE: settings file " + path() + " is damaged"));
+        EXPECT_EQ(log.count("STORE: settings file " + path() + " is damaged"), 1u);
+        EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.contains("moved it to " + path() + ".damaged-" + std::to_string(n)));
         EXPECT_EQ(TempFolder::readFile(path() + ".damaged-" + std::to_string(n)), content);
     }

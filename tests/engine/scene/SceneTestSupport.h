@@ -11,27 +11,13 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/AppDriver.h"
+#include "tests/support/TempFolder.h"
 
 namespace vesu::testkit {
 
 // A fresh folder for pictures written by a test, removed with its content.
-class PictureFolder {
+class PictureFolder : public TempFolder {
 public:
-    PictureFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vesu-scene-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path_ = mkdtemp(buffer.data());
-    }
-    ~PictureFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PictureFolder(const PictureFolder&) = delete;
-    PictureFolder& operator=(const PictureFolder&) = delete;
-
-    [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
-
     // Writes a solid PNG and returns its path.
     std::string solidPng(const std::string& name, int width, int height, Color4B color) const {
         Image image(width, height);
@@ -40,9 +26,6 @@ public:
         image.saveToFile(path);
         return path;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 // A small off-screen stage: frame and design size are both width x height,

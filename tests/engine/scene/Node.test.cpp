@@ -169,6 +169,28 @@ TEST(Node, OpacityCascadesToChildren) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+TEST(Node, WhatIsDrawnIsWhatIsDisplayed) {
+    AppDriver app;
+    Node* grand = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    grand->addChild(parent);
+    parent->addChild(child);
+    grand->setOpacity(200);
+    grand->setColor(Color3B(200, 100, 50));
+    parent->setOpacity(100);
+    parent->setColor(Color3B(128, 255, 10));
+    child->setColor(Color3B(255, 128, 255));
+    for (bool cascadeColor : {false, true}) {
+        for (Node* node : {grand, parent, child}) node->setCascadeColorEnabled(cascadeColor);
+        DrawState drawn = child->childState(parent->childState(grand->childState(DrawState())));
+        EXPECT_EQ(drawn.opacity, child->getDisplayedOpacity());
+        EXPECT_EQ(drawn.color, child->getDisplayedColor());
+    }
+    EXPECT_EQ(child->getDisplayedOpacity(), 255 * 100 / 255 * 200 / 255);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(100, 50, 1));  // each step rounds down
+}
+
 TEST(Node, UserObjectIsRetainedAndReleased) {
     AppDriver app;
     long before = Ref::liveCount();

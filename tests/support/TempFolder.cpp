@@ -1,4 +1,4 @@
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <dirent.h>
 #include <ftw.h>
