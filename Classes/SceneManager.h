@@ -153,6 +153,7 @@ private:
     bool init();
     void loadPageSelection();
     static void placeBrowserStrips(PageSelection* browser, SceneList scene);
+    static void readNeighboursAhead(SceneList scene);
 
     PageSelection* pageSelectionLayer_ = nullptr;
     vesu::Size screenSize_;

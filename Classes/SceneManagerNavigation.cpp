@@ -1,6 +1,7 @@
 // SceneManager: loading scene files and every scene change.
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
+#include "Classes/PageProfile.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SceneTable.h"
 #include "Classes/TouchEffect.h"
@@ -10,7 +11,9 @@
 #include "engine/particles/ParticleFlower.h"
 #include "engine/render/TransitionFactory.h"
 #include "engine/scene/Scene.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/scenefile/NodeLoaderLibrary.h"
+#include "engine/scenefile/ScenePictures.h"
 #include "engine/scenefile/SceneReader.h"
 
 using vesu::Director;
@@ -33,6 +36,21 @@ void SceneManager::placeBrowserStrips(PageSelection* browser, SceneList scene) {
     const int base = target <= 11 ? 3 : (target >= 17 ? 5 : 4);
     if (vesu::Node* strip = browser->getLayerNode()) strip->setPosition(float((base - target) * 600), 0);
     if (vesu::Node* numbers = browser->getPageNumberNode()) numbers->setPosition(float((base - target) * 300), 0);
+}
+
+// The pages a reader may turn to from `scene` have their pictures decoded
+// ahead on the texture cache's worker; the pictures asked ahead for pages
+// farther away are let go.
+void SceneManager::readNeighboursAhead(SceneList scene) {
+    std::vector<SceneList> near = {scene};
+    const PageProfile& row = PageProfile::of(scene);
+    if (*row.className != '\0') near.insert(near.end(), {row.back, row.next});
+    if (scene == SceneList::MainMenu) near.push_back(SceneList::Page0);
+    if (scene == SceneList::Page0) near.insert(near.end(), {SceneList::MainMenu, SceneList::Page1});
+    std::vector<std::string> names;
+    for (SceneList page : near)
+        if (const SceneEntry* entry = SceneTable::find(page)) names.emplace_back(entry->file);
+    vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), names);
 }
 
 void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
@@ -81,5 +99,6 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
     vesu::Scene* shown =
         vesu::TransitionFactory::create(static_cast<vesu::TransitionKind>(transition), next, backwards);
     Director::getInstance()->replaceScene(shown);
+    readNeighboursAhead(scene);
     Log::info("SCENE: switched to %s", SceneTable::nameOf(scene));
 }

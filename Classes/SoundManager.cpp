@@ -1,5 +1,7 @@
 #include "Classes/SoundManager.h"
 
+#include <iterator>
+
 #include "Classes/SceneManager.h"
 #include "Classes/ZvVoiceCallback.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
@@ -28,6 +30,13 @@ const char* const kNarrationNames[] = {"pg_01",  "pg_02",  "pg_03",  "pg_04",  "
                                        "pg_08a", "pg_08b", "pg_09a", "pg_09b", "pg_10a", "pg_10b", "pg_11",
                                        "pg_12",  "pg_13",  "pg_14",  "pg_15",  "pg_16a", "pg_16b", "pg_17"};
 constexpr int kNarrationCount = sizeof(kNarrationNames) / sizeof(kNarrationNames[0]);
+
+// Each list has one name for every id of its range of the sound list.
+static_assert(std::size(kMusicNames) == sfx_applause - music_vesu_intro);
+static_assert(std::size(kEffectNames) == ui_swipe - sfx_applause);
+static_assert(std::size(kInterfaceNames) == voice_bahasa_first - ui_swipe);
+static_assert(kNarrationCount == voice_english_first - voice_bahasa_first);
+static_assert(kNarrationCount == sound_id_last + 1 - voice_english_first);
 
 std::string soundPath(const char* folder, const char* name) {
     return std::string(folder) + "/" + name + ".mp3";

@@ -8,6 +8,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
 #include "desktop/bridge/HostRecorder.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/render/Grid3D.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
@@ -241,4 +242,22 @@ TEST(StoryPage, BlurDoneBringsTheCornerBackOnlyOnACompletePage) {
             EXPECT_FALSE(page->getIsOnChoosePage());
         });
     }
+}
+
+TEST(StoryPage, TheNeighboursPicturesAreDecodedAheadWhileAPageIsRead) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        PageDriver pages(book);
+        ASSERT_NE(pages.open(SceneList::Page2), nullptr);
+        vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+        cache.waitForDecodes();
+        const std::size_t ahead = cache.getDecodedCount();
+        EXPECT_GT(ahead, 0u) << "Page1's and Page3's pictures wait decoded";
+        SceneManager::getInstance()->switchPage(SceneList::Page3, TransitionList::None, false);
+        book.step(2);
+        ASSERT_NE(PageDriver::runningPage(), nullptr);
+        cache.waitForDecodes();
+        EXPECT_LT(cache.getDecodedCount(), ahead) << "the switch took Page3's decoded pictures";
+    });
 }
