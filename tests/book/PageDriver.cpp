@@ -93,9 +93,14 @@ void PageDriver::advanceUntilIdle(float limit) {
 }
 
 EffectLog::EffectLog() {
-    SoundManager::getInstance()->setEffectObserver([this](int id) { ids.push_back(id); });
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setEffectObserver([this](int id) { ids.push_back(id); });
+    sound->setStopAllObserver([this] { stoppedAllOn.push_back(SceneManager::getInstance()->getCurrentScene()); });
 }
 
-EffectLog::~EffectLog() { SoundManager::getInstance()->setEffectObserver(nullptr); }
+EffectLog::~EffectLog() {
+    SoundManager::getInstance()->setEffectObserver(nullptr);
+    SoundManager::getInstance()->setStopAllObserver(nullptr);
+}
 
 }  // namespace book::testkit

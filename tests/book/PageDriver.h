@@ -70,9 +70,11 @@ struct AnalyticsLog {
     }
 };
 
-// The effects the sound manager starts while it lives, by id.
+// The effects the sound manager starts while it lives, by id, and the
+// scenes that were current at each stopAllSFX.
 struct EffectLog {
     std::vector<int> ids;
+    std::vector<SceneList> stoppedAllOn;
     EffectLog();
     ~EffectLog();
     [[nodiscard]] size_t count(int id) const { return static_cast<size_t>(std::count(ids.begin(), ids.end(), id)); }
