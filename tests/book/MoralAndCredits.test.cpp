@@ -15,7 +15,6 @@
 #include "desktop/bridge/LinkOpener.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/Texture.h"
-#include "engine/particles/ParticleExplosion.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +25,7 @@
 
 using book::testkit::AnalyticsLog;
 using book::testkit::BookHarness;
+using book::testkit::burstsWith;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
 using book::testkit::inFreshProcess;
@@ -66,7 +66,8 @@ void tap(BookHarness& book, vesu::Node* node) {
     book.tap(at.x, at.y);
 }
 
-bool hostWasAsked(const std::string& call) {
+// Exactly this call: the web site's address begins the page of books', so a part would not tell them apart.
+bool hostWasAskedExactly(const std::string& call) {
     for (const std::string& asked : HostRecorder::calls())
         if (asked == call) return true;
     return false;
@@ -76,16 +77,6 @@ int openedLinks() {
     int links = 0;
     for (const std::string& asked : HostRecorder::calls()) links += asked.rfind("openURL ", 0) == 0 ? 1 : 0;
     return links;
-}
-
-int burstsIn(vesu::Node* parent, const std::string& texture) {
-    int found = 0;
-    for (vesu::Node* child : parent->getChildren()) {
-        auto* burst = dynamic_cast<vesu::ParticleExplosion*>(child);
-        if (burst && burst->getTexture() && burst->getTexture()->getPath().find(texture) != std::string::npos)
-            ++found;
-    }
-    return found;
 }
 
 // The links are opened by the desktop's opener; the tests start a program that does nothing instead.
@@ -159,7 +150,7 @@ TEST(PageMoral, TheButtonsWaitForTheIntroAndRatingOpensTheStoreListing) {
         HostRecorder::clear();
         page->rateBook();
         EXPECT_EQ(effects.count(ui_book), 1u);
-        EXPECT_TRUE(hostWasAsked("openURL " + BookLinks::storeListing()));
+        EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::storeListing()));
         EXPECT_EQ(analytics.count("logEvent Button rate pressed"), 1u);
     });
 }
@@ -201,7 +192,7 @@ TEST(PageMoral, TouchingTheHeroBringsOutTheBananaOnceWithASparkle) {
         EXPECT_TRUE(banana->isVisible());
         book.step(2);
         EXPECT_EQ(effects.count(sfx_cring), 1u);
-        EXPECT_EQ(burstsIn(nodeRoot, "ccbResources/Particle"), 1) << "the stars at the banana";
+        EXPECT_EQ(burstsWith(nodeRoot, "ccbResources/Particle"), 1) << "the stars at the banana";
         tap(book, member<vesu::Node>(page, "tarvok"));
         book.step(2);
         EXPECT_EQ(effects.count(sfx_cring), 1u) << "with the banana out, touching the hero does nothing";
@@ -237,7 +228,7 @@ TEST(PageMoral, ABananaDroppedAwayGlidesHomeOneDroppedOnTheMouthIsEaten) {
         pages.drag(onScreen(banana), onScreen(mouth));
         EXPECT_EQ(effects.count(sfx_cring), 1u);
         EXPECT_EQ(effects.count(sfx_hore), 1u);
-        EXPECT_EQ(burstsIn(member<vesu::Node>(page, "nodeRoot"), "pg16/debris1.png"), 1);
+        EXPECT_EQ(burstsWith(member<vesu::Node>(page, "nodeRoot"), "pg16/debris1.png"), 1);
         for (vesu::Node* gone : {static_cast<vesu::Node*>(banana), tarvok}) {
             EXPECT_FALSE(gone->isVisible());
             EXPECT_EQ(gone->getPositionX(), PageMoral::kGoneX);
@@ -284,7 +275,7 @@ TEST(Credit, EachLinkPictureOpensItsPageAndATouchOnBothOpensOnlyTheWebSite) {
             book.tap(at.x, at.y);
             EXPECT_EQ(openedLinks(), c.opened.empty() ? 0 : 1);
             if (!c.opened.empty()) {
-                EXPECT_TRUE(hostWasAsked("openURL " + c.opened));
+                EXPECT_TRUE(hostWasAskedExactly("openURL " + c.opened));
             }
         });
     }
@@ -302,8 +293,8 @@ TEST(Credit, TheSocialButtonsOpenTheMakersPagesAndNextWaitsForTheParentsPage) {
         credit->pressedFacebook();
         credit->pressedTwitter();
         EXPECT_EQ(effects.count(ui_parent), 2u);
-        EXPECT_TRUE(hostWasAsked("openURL " + BookLinks::facebookPage()));
-        EXPECT_TRUE(hostWasAsked("openURL " + BookLinks::twitterPage()));
+        EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::facebookPage()));
+        EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::twitterPage()));
 
         vesu::testkit::LogCapture log;
         credit->pressedNext();

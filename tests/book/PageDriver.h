@@ -56,6 +56,11 @@ private:
     BookHarness& book_;
 };
 
+// True when the host was asked a call holding `part` ("openURL https://...").
+bool hostWasAsked(const std::string& part);
+// The particle bursts among `parent`'s children whose texture's path holds `texture`.
+int burstsWith(vesu::Node* parent, const std::string& texture);
+
 // The usage events sent while it lives.
 struct AnalyticsLog {
     std::vector<std::string> events;

@@ -15,8 +15,6 @@
 #include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
 #include "desktop/bridge/HostRecorder.h"
-#include "engine/gfx/Texture.h"
-#include "engine/particles/ParticleExplosion.h"
 #include "engine/scene/Label.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "tests/book/BookHarness.h"
@@ -24,8 +22,10 @@
 #include "tests/book/PageDriver.h"
 
 using book::testkit::BookHarness;
+using book::testkit::burstsWith;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
+using book::testkit::hostWasAsked;
 using book::testkit::inFreshProcess;
 using book::testkit::PageDriver;
 using vesu::Point;
@@ -35,23 +35,6 @@ namespace {
 vesu::Label* label(const char* name) { return dynamic_cast<vesu::Label*>(PageDriver::member(name)); }
 
 vesu::TimelinePlayer* playerOf(const char* member) { return PageDriver::playerOf(PageDriver::member(member)); }
-
-bool hostWasAsked(const std::string& part) {
-    for (const std::string& call : HostRecorder::calls())
-        if (call.find(part) != std::string::npos) return true;
-    return false;
-}
-
-// The bursts in nodeRoot whose texture's path holds `texture`.
-int burstsOf(const std::string& texture) {
-    int found = 0;
-    for (vesu::Node* child : PageDriver::member("nodeRoot")->getChildren()) {
-        auto* burst = dynamic_cast<vesu::ParticleExplosion*>(child);
-        if (burst && burst->getTexture() && burst->getTexture()->getPath().find(texture) != std::string::npos)
-            ++found;
-    }
-    return found;
-}
 
 // A tap high in the sky, where none of these pages has a touch target.
 Point emptySky() { return PageDriver::pixelsOf(Point(40, 500)); }
@@ -324,7 +307,7 @@ TEST(Page16, TheFirstLabelWaitsTransparentAndTheFirstTouchOnTheHeroTransformsThe
             ASSERT_EQ(effects.ids.size(), 2u);
             EXPECT_EQ(effects.ids[0], sfx_cring);
             EXPECT_EQ(effects.ids[1], sfx_ombrakan_kaget);
-            EXPECT_EQ(burstsOf("pg16/debris1.png"), 1);
+            EXPECT_EQ(burstsWith(PageDriver::member("nodeRoot"), "pg16/debris1.png"), 1);
             EXPECT_EQ(page->getStoryStep(), 2);
             EXPECT_EQ(page->getAnimationManager()->getRunningSequenceName(), "Story02");
             EXPECT_TRUE(hostWasAsked(std::string(voiceFolder(c.language)) + "pg_16b.mp3"));
