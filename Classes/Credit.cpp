@@ -14,7 +14,7 @@ namespace {
 
 TouchEffect* sparkle() { return SceneManager::getInstance()->getTouchEffect(); }
 
-void open(const std::string& url) { ZvNativeCalls::openURL(url.c_str()); }
+void openLink(const std::string& url) { ZvNativeCalls::openURL(url.c_str()); }
 
 }  // namespace
 
@@ -44,12 +44,12 @@ void Credit::pressedNext() {
 
 void Credit::pressedFacebook() {
     SoundManager::getInstance()->playSFX(ui_parent, false);
-    open(BookLinks::facebookPage());
+    openLink(BookLinks::facebookPage());
 }
 
 void Credit::pressedTwitter() {
     SoundManager::getInstance()->playSFX(ui_parent, false);
-    open(BookLinks::twitterPage());
+    openLink(BookLinks::twitterPage());
 }
 
 void Credit::onTouchesBegan(const vesu::TouchSet& touches) { sparkle()->showAtTouch(touches); }
@@ -63,8 +63,8 @@ void Credit::onTouchesEnded(const vesu::TouchSet& touches) {
     if (touches.empty()) return;
     vesu::Point point = convertToNodeSpace(touches.front()->getLocation());
     if (kavroHomeButton && kavroHomeButton->getBoundingBox().containsPoint(point)) {
-        open(BookLinks::webSite());
+        openLink(BookLinks::webSite());
     } else if (vesuHomeButton && vesuHomeButton->getBoundingBox().containsPoint(point)) {
-        open(BookLinks::booksPage());
+        openLink(BookLinks::booksPage());
     }
 }
