@@ -9,6 +9,15 @@ ExplosionEffect::ExplosionEffect() { initExplosionEffect(); }
 
 ExplosionEffect::~ExplosionEffect() { vesu::releaseAndClear(emitter); }
 
+void ExplosionEffect::burstInto(vesu::Node* parent, const vesu::Point& position, int z, const char* texture) {
+    if (!parent) return;
+    ExplosionEffect burst;
+    if (!burst.getEmitter()) return;
+    if (texture) burst.setTexture(texture);
+    burst.setPos(position.x, position.y);
+    parent->addChild(burst.getEmitter(), z);
+}
+
 bool ExplosionEffect::initExplosionEffect() {
     vesu::ParticleExplosion* burst = vesu::ParticleExplosion::create(kParticles);
     if (!burst) return false;

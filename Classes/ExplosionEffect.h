@@ -1,8 +1,10 @@
 #pragma once
 
 namespace vesu {
+class Node;
 class ParticleExplosion;
-}
+struct Point;
+}  // namespace vesu
 
 // The burst of stars of a completed page: built, placed, handed to a node,
 // where its emitter bursts for 0.1 s and then removes itself.
@@ -14,6 +16,10 @@ public:
     ~ExplosionEffect();
     ExplosionEffect(const ExplosionEffect&) = delete;
     ExplosionEffect& operator=(const ExplosionEffect&) = delete;
+
+    // One burst at `position` of `parent` (its emitter at z-order `z`), with
+    // `texture` in place of the stars when given. Nothing for a null parent.
+    static void burstInto(vesu::Node* parent, const vesu::Point& position, int z = 0, const char* texture = nullptr);
 
     bool initExplosionEffect();
     // The emitter's texture, loaded through the texture cache.

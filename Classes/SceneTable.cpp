@@ -1,13 +1,20 @@
 #include "Classes/SceneTable.h"
 
+#include "Classes/Credit.h"
 #include "Classes/MainMenuScene.h"
 #include "Classes/Page1.h"
 #include "Classes/Page2.h"
 #include "Classes/Page3.h"
 #include "Classes/Page4.h"
 #include "Classes/Page5.h"
+#include "Classes/Page14.h"
+#include "Classes/Page15.h"
+#include "Classes/Page16.h"
+#include "Classes/Page17.h"
+#include "Classes/PageMoral.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SplashScreen.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -40,6 +47,12 @@ const std::vector<SceneEntry>& SceneTable::entries() {
         sceneEntry<Page3>(SceneList::Page3, "Page3"),
         sceneEntry<Page4>(SceneList::Page4, "Page4"),
         sceneEntry<Page5>(SceneList::Page5, "Page5"),
+        sceneEntry<Page14>(SceneList::Page14, "Page14"),
+        sceneEntry<Page15>(SceneList::Page15, "Page15"),
+        sceneEntry<Page16>(SceneList::Page16, "Page16"),
+        sceneEntry<Page17>(SceneList::Page17, "Page17"),
+        sceneEntry<PageMoral>(SceneList::PageMoral, "PageMoral"),
+        sceneEntry<Credit>(SceneList::Credit, "Credit"),
     };
     return scenes;
 }
@@ -48,6 +61,12 @@ const SceneEntry* SceneTable::find(SceneList scene) {
     for (const SceneEntry& entry : entries())
         if (entry.scene == scene) return &entry;
     return nullptr;
+}
+
+bool SceneTable::isBuilt(SceneList scene, const char* from) {
+    if (find(scene)) return true;
+    vesu::Log::error("%s: %s is not built yet; the page stays", from, nameOf(scene));
+    return false;
 }
 
 bool SceneTable::sceneFromName(const std::string& name, SceneList& out) {

@@ -38,6 +38,9 @@ public:
     static const std::vector<SceneEntry>& entries();
     // The entry of a built scene; null for a scene not built yet.
     static const SceneEntry* find(SceneList scene);
+    // Whether `scene` is built; when not, logs "<from>: <Scene> is not built
+    // yet; the page stays" (a scene asked to switch to it stays as it is).
+    static bool isBuilt(SceneList scene, const char* from);
     // The scene named `name` as the scene list names it ("Page9b",
     // "PageParent"); false for a name not in the list.
     static bool sceneFromName(const std::string& name, SceneList& out);

@@ -128,7 +128,10 @@ void SoundManager::playSFX(int id, bool loop) {
 
 void SoundManager::stopSFX(int id) { AudioEngine::getInstance().unloadEffect(getFilePath(id)); }
 
-void SoundManager::stopAllSFX() { AudioEngine::getInstance().stopAllEffects(); }
+void SoundManager::stopAllSFX() {
+    if (stopAllObserver_) stopAllObserver_();
+    AudioEngine::getInstance().stopAllEffects();
+}
 
 void SoundManager::playVoice(int id) {
     if (!settings()->getVoiceEnabled()) return;

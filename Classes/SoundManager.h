@@ -50,6 +50,8 @@ public:
     void setEffectObserver(std::function<void(int id)> observer) { effectObserver_ = std::move(observer); }
     void stopSFX(int id);
     void stopAllSFX();
+    // Told of every stopAllSFX, as the effect observer is of each effect.
+    void setStopAllObserver(std::function<void()> observer) { stopAllObserver_ = std::move(observer); }
 
     void playVoice(int id);
     void stopVoice();
@@ -73,6 +75,7 @@ public:
 private:
     ZvVoiceCallback* voiceListener_ = nullptr;
     std::function<void(int)> effectObserver_;
+    std::function<void()> stopAllObserver_;
     std::string currentVoicePath_;
     bool fading_ = false;
     int pendingMusicId_ = -1;

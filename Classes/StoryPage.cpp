@@ -135,12 +135,7 @@ void StoryPage::completePageAfter(float seconds) {
 }
 
 void StoryPage::burstAt(const Point& local, int z, const char* texture) {
-    if (!nodeRoot) return;
-    ExplosionEffect burst;
-    if (!burst.getEmitter()) return;
-    if (texture) burst.setTexture(texture);
-    burst.setPos(local.x, local.y);
-    nodeRoot->addChild(burst.getEmitter(), z);
+    ExplosionEffect::burstInto(nodeRoot, local, z, texture);
 }
 
 void StoryPage::pageComplete() {
@@ -169,10 +164,7 @@ std::string StoryPage::lastCompletedTimeline() const {
 // ---- turning ----
 
 bool StoryPage::turnTo(SceneList scene, int transition, bool backwards) {
-    if (!SceneTable::find(scene)) {
-        Log::error("%s: %s is not built yet; the page stays", profile.className, SceneTable::nameOf(scene));
-        return false;
-    }
+    if (!SceneTable::isBuilt(scene, profile.className)) return false;
     if (profile.playTimeEnd == PageProfile::PlayTimeEnd::OnLeave) endPlayTime();
     manager()->switchPage(scene, static_cast<TransitionList>(transition), backwards);
     return true;

@@ -41,8 +41,9 @@ public:
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;
 
-    // Timeline callback "introDone" and the menu selectors of every page.
-    void introDone();
+    // Timeline callback "introDone" (pages that add to it call this first or
+    // last) and the menu selectors of every page.
+    virtual void introDone();
     void pageSelection();
     void pressedNext();
     void pressedBack();

@@ -2,9 +2,12 @@
 
 #include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
+#include "desktop/bridge/HostRecorder.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/Surface.h"
+#include "engine/gfx/Texture.h"
+#include "engine/particles/ParticleExplosion.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
 
@@ -92,10 +95,31 @@ void PageDriver::advanceUntilIdle(float limit) {
     }
 }
 
-EffectLog::EffectLog() {
-    SoundManager::getInstance()->setEffectObserver([this](int id) { ids.push_back(id); });
+bool hostWasAsked(const std::string& part) {
+    for (const std::string& call : HostRecorder::calls())
+        if (call.find(part) != std::string::npos) return true;
+    return false;
 }
 
-EffectLog::~EffectLog() { SoundManager::getInstance()->setEffectObserver(nullptr); }
+int burstsWith(vesu::Node* parent, const std::string& texture) {
+    int found = 0;
+    for (vesu::Node* child : parent->getChildren()) {
+        auto* burst = dynamic_cast<vesu::ParticleExplosion*>(child);
+        if (burst && burst->getTexture() && burst->getTexture()->getPath().find(texture) != std::string::npos)
+            ++found;
+    }
+    return found;
+}
+
+EffectLog::EffectLog() {
+    SoundManager* sound = SoundManager::getInstance();
+    sound->setEffectObserver([this](int id) { ids.push_back(id); });
+    sound->setStopAllObserver([this] { stoppedAllOn.push_back(SceneManager::getInstance()->getCurrentScene()); });
+}
+
+EffectLog::~EffectLog() {
+    SoundManager::getInstance()->setEffectObserver(nullptr);
+    SoundManager::getInstance()->setStopAllObserver(nullptr);
+}
 
 }  // namespace book::testkit

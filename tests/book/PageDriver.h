@@ -56,6 +56,11 @@ private:
     BookHarness& book_;
 };
 
+// True when the host was asked a call holding `part` ("openURL https://...").
+bool hostWasAsked(const std::string& part);
+// The particle bursts among `parent`'s children whose texture's path holds `texture`.
+int burstsWith(vesu::Node* parent, const std::string& texture);
+
 // The usage events sent while it lives.
 struct AnalyticsLog {
     std::vector<std::string> events;
@@ -70,9 +75,11 @@ struct AnalyticsLog {
     }
 };
 
-// The effects the sound manager starts while it lives, by id.
+// The effects the sound manager starts while it lives, by id, and the
+// scenes that were current at each stopAllSFX.
 struct EffectLog {
     std::vector<int> ids;
+    std::vector<SceneList> stoppedAllOn;
     EffectLog();
     ~EffectLog();
     [[nodiscard]] size_t count(int id) const { return static_cast<size_t>(std::count(ids.begin(), ids.end(), id)); }

@@ -21,6 +21,7 @@
 using book::testkit::AnalyticsLog;
 using book::testkit::BookHarness;
 using book::testkit::DataFolder;
+using book::testkit::hostWasAsked;
 using book::testkit::inFreshProcess;
 using book::testkit::PageDriver;
 using vesu::Point;
@@ -29,12 +30,6 @@ namespace {
 
 vesu::MenuItemImage* button(const char* name) { return dynamic_cast<vesu::MenuItemImage*>(PageDriver::member(name)); }
 vesu::Label* label(const char* name) { return dynamic_cast<vesu::Label*>(PageDriver::member(name)); }
-
-bool hostWasAsked(const std::string& part) {
-    for (const std::string& call : HostRecorder::calls())
-        if (call.find(part) != std::string::npos) return true;
-    return false;
-}
 
 // A tap in the middle of the sky, where Page1 has no touch target.
 Point emptySky() { return PageDriver::pixelsOf(Point(VisibleRect::size().width / 2, 700)); }

@@ -31,14 +31,23 @@ void placeTheCrown(BookHarness&, PageDriver& pages) {
                PageDriver::screenPointOf(PageDriver::member("crownPos")));
 }
 
+// Page16: the hero's touch transforms the page and starts its second narration.
+void touchTheHero(BookHarness&, PageDriver& pages) { pages.tap(PageDriver::member("tarvok")); }
+
 struct PageCase {
     SceneList scene;
     Play play;  // empty: the narration's end completes the page
+    // The narration that ends last when the game starts another (-1: the row's).
+    int endingIndonesian = -1;
+    int endingEnglish = -1;
 };
 
 const PageCase kPages[] = {
-    {SceneList::Page1, {}}, {SceneList::Page2, placeTheCrown}, {SceneList::Page3, {}},
-    {SceneList::Page4, {}}, {SceneList::Page5, {}},
+    {SceneList::Page1, {}},  {SceneList::Page2, placeTheCrown}, {SceneList::Page3, {}},
+    {SceneList::Page4, {}},  {SceneList::Page5, {}},
+    {SceneList::Page14, {}}, {SceneList::Page15, {}},
+    {SceneList::Page16, touchTheHero, 70, 91},
+    {SceneList::Page17, {}},
 };
 
 double narrationSeconds(int voice) {
@@ -56,6 +65,8 @@ TEST_P(StoryPageCompletion, ThePageCompletesByItsRuleInBothLanguagesAndItsCorner
         for (applicationLanguage language : {English, Indonesian}) {
             SCOPED_TRACE(std::string(row.className) + (language == English ? " in English" : " in Indonesian"));
             int voice = language == English ? row.voiceEnglish : row.voiceIndonesian;
+            int ending = language == English ? c.endingEnglish : c.endingIndonesian;
+            if (ending >= 0) voice = ending;
             double spoken = narrationSeconds(voice);
             ASSERT_GT(spoken, 1.0);
             DataFolder data;
