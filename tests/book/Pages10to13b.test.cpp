@@ -341,9 +341,9 @@ TEST(Page13b, EachEntryIntoTheFoodCutsOnceAndFiveCutItThrough) {
         EXPECT_EQ(effects.count(sfx_knife), 5u);
         EXPECT_EQ(page13b->getCutStage(), 1);
         EXPECT_EQ(page13b->getCutCount(), 0);
-        book.advance(0.9f);
+        book.advance(0.75f);  // the stroke itself took a few frames after the cut
         EXPECT_FALSE(page->getAnimationManager()->isRunning("Meat"));
-        book.advance(0.2f);
+        book.advance(0.3f);
         EXPECT_TRUE(page->getAnimationManager()->isRunning("Meat")) << "after the 1 s fade";
         EXPECT_EQ(carrot->getOpacity(), 0);
         EXPECT_EQ(member("carrotCut")->getOpacity(), 255);
