@@ -15,15 +15,17 @@ public:
     // Autoreleased; null when init fails.
     static Page* create() { return vesu::createZeroed<Page>(); }
     // The page created last; callers use it only while it is the running scene.
-    static Page* getInstance() { return sharedInstance; }
+    static Page* getInstance() { return static_cast<Page*>(sharedInstance); }
     [[nodiscard]] const vesu::SceneClassBase& ownerTable() const override { return Page::sceneClass(); }
 
 protected:
-    StoryPageOf() : Base(Page::kScene) { sharedInstance = static_cast<Page*>(this); }
+    // NOTE: kept as this base, not as Page: while this constructor (or the
+    // destructor) runs the object is not a Page yet (or any more).
+    StoryPageOf() : Base(Page::kScene) { sharedInstance = this; }
     ~StoryPageOf() override {
-        if (sharedInstance == static_cast<Page*>(this)) sharedInstance = nullptr;
+        if (sharedInstance == this) sharedInstance = nullptr;
     }
 
 private:
-    static inline Page* sharedInstance = nullptr;
+    static inline StoryPageOf* sharedInstance = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Classes/SceneTable.h"
+#include "Classes/VisibleRect.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
@@ -15,7 +18,28 @@ struct PageSetting {
     bool finishIntro = true;
     int frameWidth = 1366;
     int frameHeight = 768;
+
+    static PageSetting beforeIntro() {
+        PageSetting setting;
+        setting.finishIntro = false;
+        return setting;
+    }
+    static PageSetting in(applicationLanguage chosen) {
+        PageSetting setting;
+        setting.language = chosen;
+        return setting;
+    }
 };
+
+// The running page's member `name`.
+inline vesu::Node* member(const std::string& name) {
+    return PageDriver::member(name);
+}
+
+// A point of the text panel at the top, where no page has a target, in surface pixels.
+inline vesu::Point onTheText() {
+    return PageDriver::pixelsOf(vesu::Point(VisibleRect::size().width / 2, 700));
+}
 
 // Boots the book in a fresh process, opens `scene` (its intro played unless
 // the setting says not) and runs body(book, pages, page) on it.

@@ -25,33 +25,15 @@
 using book::testkit::AnalyticsLog;
 using book::testkit::BookHarness;
 using book::testkit::EffectLog;
+using book::testkit::member;
 using book::testkit::onPage;
+using book::testkit::onTheText;
 using book::testkit::PageDriver;
 using book::testkit::PagePlays;
 using book::testkit::PageSetting;
 using vesu::Point;
 
 namespace {
-
-vesu::Node* member(const std::string& name) {
-    return PageDriver::member(name);
-}
-
-PageSetting beforeIntro() {
-    PageSetting setting;
-    setting.finishIntro = false;
-    return setting;
-}
-
-PageSetting in(applicationLanguage language) {
-    PageSetting setting;
-    setting.language = language;
-    return setting;
-}
-
-Point onTheText() {
-    return PageDriver::pixelsOf(Point(VisibleRect::size().width / 2, 700));
-}
 
 const char* const kStones[] = {"stoneDL01", "stoneDL02", "stoneUL01", "stoneUL02", "stoneUL03",
                                "stoneUR01", "stoneUR02", "stoneUR03", "stoneDR01", "stoneDR02"};
@@ -162,7 +144,7 @@ TEST(Page10, TheTenthStoneCuresTheHeroAndStartsTheSecondNarration) {
                 EXPECT_EQ(page->getStoryStep(), 2) << "the second narration's end does nothing";
                 EXPECT_EQ(effects.count(sfx_cring), 0u);
             },
-            in(c.language));
+            PageSetting::in(c.language));
     }
 }
 
@@ -194,7 +176,7 @@ TEST(Page10, EveryFiveSecondsTheHandPointsAtAStoneStillToThrow) {
             book.advance(5.1f);
             EXPECT_EQ(page10->getHintStone(), last);
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page10, TheCurlStaysOffWhileAStoneIsDragged) {
@@ -307,7 +289,7 @@ TEST(Page13, TheCuttingBoardOpensTheCuttingGameWithAFadeAndMarksNoPage) {
             EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Page13b);
             EXPECT_FALSE(SceneManager::getInstance()->isPageComplete(14));
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page13, NeverCompletes) {

@@ -21,7 +21,9 @@ using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
 using book::testkit::inFreshProcess;
+using book::testkit::member;
 using book::testkit::onPage;
+using book::testkit::onTheText;
 using book::testkit::PageDriver;
 using book::testkit::PagePlays;
 using book::testkit::PageSetting;
@@ -29,30 +31,9 @@ using vesu::Point;
 
 namespace {
 
-vesu::Node* member(const std::string& name) {
-    return PageDriver::member(name);
-}
-
 bool runs(const std::string& node, const char* timeline) {
     vesu::TimelinePlayer* player = PageDriver::playerOf(member(node));
     return player && player->isRunning(timeline);
-}
-
-PageSetting beforeIntro() {
-    PageSetting setting;
-    setting.finishIntro = false;
-    return setting;
-}
-
-PageSetting in(applicationLanguage language) {
-    PageSetting setting;
-    setting.language = language;
-    return setting;
-}
-
-// A point of the text panel, where no page has a target.
-Point onTheText() {
-    return PageDriver::pixelsOf(Point(VisibleRect::size().width / 2, 700));
 }
 
 std::string boardName(int n) {
@@ -103,7 +84,7 @@ TEST(Page6, TheHeroineSobsAtTheIntroAndAtATouchButNotAgainWithin608Seconds) {
             pages.tap(member("ombrasi"));
             EXPECT_EQ(effects.count(sfx_ombrasi_tangis), afterIntro + 2) << "free again after 6.08 s";
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page7, TheKingAndTheElderSisterAnswerEveryTouchAndTogetherWhereTheyOverlap) {
@@ -182,7 +163,7 @@ TEST(Page8, TheSeededDrawPutsOutTheSameBoardAndTheHandLoopsToItsPlace) {
                 book.advance(3.5f);
                 EXPECT_EQ(hand->getPosition(), member(placeName(chosen))->getPosition()) << "it loops";
             },
-            beforeIntro());
+            PageSetting::beforeIntro());
     }
 }
 
@@ -235,7 +216,7 @@ TEST(Page8, ABoardAttachesOnlyOverItsOwnPlace) {
             pages.drag(placed, placed + Point(0, -150));
             EXPECT_EQ(board->getPosition(), member("boardPos03")->getPosition()) << "a placed board stays";
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 // The drag keeps a board on the screen, whatever its shape and pixel size:
@@ -246,14 +227,18 @@ TEST(Page8, TheDragKeepsABoardOnTheScreenAfterTheFirstStep) {
         int width, height;
     };
     for (Shape shape : {Shape{1366, 768}, Shape{1024, 768}, Shape{2048, 1536}}) {
-        PageSetting setting;
+        PageSetting setting = PageSetting::beforeIntro();
         setting.frameWidth = shape.width;
         setting.frameHeight = shape.height;
         onPage(
             SceneList::Page8,
-            [&](BookHarness& book, PageDriver&, StoryPage* page) {
+            [&](BookHarness& book, PageDriver& pages, StoryPage* page) {
                 SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
                 auto* page8 = static_cast<Page8*>(page);
+                long seed = 1;
+                while (firstDraw(seed) % 10 == 4) ++seed;  // board 5 stays where the file put it
+                page8->setBoardSeed(seed);
+                pages.finishIntro();
                 book.advance(1.05f);
                 const float w = VisibleRect::size().width;
                 const float step = 40;
@@ -266,19 +251,22 @@ TEST(Page8, TheDragKeepsABoardOnTheScreenAfterTheFirstStep) {
                 touch(&BookHarness::touchBegin);
                 vesu::Node* board = page8->getSelectedBoard();
                 ASSERT_NE(board, nullptr);
-                // Towards the bottom right corner, over the forward curl's area.
-                bool pastRight = false;
-                for (int i = 0; i < 200; ++i) {
-                    finger = finger + Point(step, -step / 4);
+                // Past the bottom right corner, over the forward curl's area.
+                bool pastRight = false, pastBottom = false;
+                for (int i = 0; i < 80 && !(pastRight && pastBottom &&
+                                            std::abs(worldPosition(board).x - (w - 1)) < 0.01f);
+                     ++i) {
+                    finger = finger + Point(step, -step);
                     touch(&BookHarness::touchMove);
                     EXPECT_EQ(page->curlArea, TurnablePage::kNoCurl)
                         << "the curl stays off while a board is dragged";
                     Point at = worldPosition(board);
                     ASSERT_LE(at.x, w - 1 + step + 0.01f);
-                    ASSERT_GE(at.y, 1 - step / 4 - 0.01f);
-                    if (at.x >= w) pastRight = true;
-                    if (pastRight && std::abs(at.x - (w - 1)) < 0.01f) break;
+                    ASSERT_GE(at.y, 1 - step - 0.01f);
+                    pastRight = pastRight || at.x >= w;
+                    pastBottom = pastBottom || at.y <= 0;
                 }
+                EXPECT_TRUE(pastBottom);
                 EXPECT_NEAR(worldPosition(board).x, w - 1, 0.01f) << "held 1 point inside the right edge";
                 touch(&BookHarness::touchEnd);
 
@@ -350,7 +338,7 @@ TEST(Page8, TheTenthBoardStartsStory02AndTheSecondNarrationThenItsEndCompletesOn
                 pages.tapAt(onTheText());
                 EXPECT_EQ(effects.count(sfx_cring), 1u);
             },
-            in(c.language));
+            PageSetting::in(c.language));
     }
 }
 
@@ -379,7 +367,7 @@ TEST(Page8, TouchesBeforeTheIntroEndsPickNothingAndTheCurlFollows) {
             book.touchEnd(0, in.x, in.y);
             EXPECT_FALSE(page->getIsIntroDone());
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page9, TheHeroineLaughsAsThePageLoads) {
@@ -420,7 +408,7 @@ TEST(Page9, TheHeroAndTheSquirrelPlayTheirActionOnceAtATimeTheOthersAnswerEveryT
                 book.advance(10.0f);
             }
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page9b, EachFruitIsFoundOnceAndTheFourthCompletesThePage) {
@@ -458,7 +446,7 @@ TEST(Page9b, EachFruitIsFoundOnceAndTheFourthCompletesThePage) {
             EXPECT_EQ(effects.count(sfx_hore), 1u);
             EXPECT_TRUE(page->isPageComplete());
         },
-        beforeIntro());
+        PageSetting::beforeIntro());
 }
 
 TEST(Page9b, NarratesWithoutListeningForTheEnd) {
