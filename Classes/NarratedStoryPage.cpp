@@ -1,5 +1,5 @@
 #include "Classes/NarratedStoryPage.h"
 
 void NarratedStoryPage::onVoiceDone() {
-    if (getProfile().voiceDoneCallsNextStory) nextStory();
+    if (templateMayCallStory(getProfile().voiceDoneCallsNextStory)) nextStory();
 }

@@ -28,20 +28,20 @@ const std::vector<PageProfile>& rows() {
         PageProfile(S::Page7, "Page7", "7", music_kerajaan).voices(57, 78).turns(S::Page6, S::Page8, 8)
             .story(Rule::whenStep(1).andAfter("Story01").once().advance(2)).restoreAfter("Story02"),
         PageProfile(S::Page8, "Page8", "8", music_hutan).voices(58, 79).turns(S::Page7, S::Page9, 9)
-            .burstAt(2).restoreAfter("Story02"),
+            .storyCalledOnlyAfter("Story02").burstAt(2).restoreAfter("Story02"),
         PageProfile(S::Page9, "Page9", "9", music_hutan).voices(60, 81).labels("storyTextI", "storyTextE")
             .turns(S::Page8, S::Page9b, 0).story(Rule::after("Intro").once()).restoreAfter("Intro"),
         PageProfile(S::Page9b, "Page9b", "9b", music_hutan).voices(61, 82).labels("storyTextI", "storyTextE")
             .turns(S::Page9, S::Page10, 10),
         PageProfile(S::Page10, "Page10", "10", music_hutan).voices(62, 83).turns(S::Page9b, S::Page11, 11)
-            .voiceDoneDoesNothing(),
+            .voiceDoneDoesNothing().touchEndSkipsStory(),
         PageProfile(S::Page11, "Page11", "11", music_hutan).voices(64, 85).turns(S::Page10, S::Page12, 12),
         PageProfile(S::Page12, "Page12", "12", music_kerajaan).voices(65, 86).labels("storyTextI", "storyTextE")
             .turns(S::Page11, S::Page13, 13).story(Rule::after("Intro").once()).restoreAfter("Intro"),
         PageProfile(S::Page13, "Page13", "13", music_kontes).voices(66, 87).turns(S::Page12, S::Page13b, 14)
-            .voiceDoneDoesNothing(),
+            .voiceDoneDoesNothing().touchEndSkipsStory(),
         PageProfile(S::Page13b, "Page13b", "13b", music_kontes).labels(nullptr, nullptr)
-            .turns(S::Page13, S::Page14, 14).restoreAfter("Intro"),
+            .turns(S::Page13, S::Page14, 14),
         PageProfile(S::Page14, "Page14", "14", music_kontes).voices(67, 88).labels("storyTextI", "storyTextE")
             .turns(S::Page13b, S::Page15, 15).backNode(MemberKind::Sprite).story(Rule::after("Loop").once())
             .restoreAfter("Loop").stopsEffects(),
@@ -108,6 +108,16 @@ PageProfile& PageProfile::restoreAfter(const char* timeline) {
 
 PageProfile& PageProfile::voiceDoneDoesNothing() {
     voiceDoneCallsNextStory = false;
+    return *this;
+}
+
+PageProfile& PageProfile::touchEndSkipsStory() {
+    touchEndCallsStory = false;
+    return *this;
+}
+
+PageProfile& PageProfile::storyCalledOnlyAfter(const char* timeline) {
+    storyCallsOnlyAfter = timeline;
     return *this;
 }
 

@@ -47,6 +47,8 @@ struct PageProfile {
     StoryRule rule;
     RestoreTest restore;
     bool voiceDoneCallsNextStory = true;
+    bool touchEndCallsStory = true;           // the template's touch end calls nextStory
+    const char* storyCallsOnlyAfter = nullptr; // those calls wait for this timeline to complete last
     int burstZOrder = 0;          // z-order of the completion burst in nodeRoot
     PlayTimeEnd playTimeEnd = PlayTimeEnd::OnDestroy;
     bool stopsEffectsOnLeave = false;
@@ -64,6 +66,8 @@ struct PageProfile {
     PageProfile& restoreAtStep(int step);
     PageProfile& restoreAfter(const char* timeline);
     PageProfile& voiceDoneDoesNothing();
+    PageProfile& touchEndSkipsStory();
+    PageProfile& storyCalledOnlyAfter(const char* timeline);
     PageProfile& burstAt(int z);
     PageProfile& endsPlayTimeOnLeave();
     PageProfile& stopsEffects();

@@ -7,10 +7,20 @@
 #include "Classes/Page3.h"
 #include "Classes/Page4.h"
 #include "Classes/Page5.h"
+#include "Classes/Page10.h"
+#include "Classes/Page11.h"
+#include "Classes/Page12.h"
+#include "Classes/Page13.h"
+#include "Classes/Page13b.h"
 #include "Classes/Page14.h"
 #include "Classes/Page15.h"
 #include "Classes/Page16.h"
 #include "Classes/Page17.h"
+#include "Classes/Page6.h"
+#include "Classes/Page7.h"
+#include "Classes/Page8.h"
+#include "Classes/Page9.h"
+#include "Classes/Page9b.h"
 #include "Classes/PageMoral.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SplashScreen.h"
@@ -47,6 +57,16 @@ const std::vector<SceneEntry>& SceneTable::entries() {
         sceneEntry<Page3>(SceneList::Page3, "Page3"),
         sceneEntry<Page4>(SceneList::Page4, "Page4"),
         sceneEntry<Page5>(SceneList::Page5, "Page5"),
+        sceneEntry<Page6>(SceneList::Page6, "Page6"),
+        sceneEntry<Page7>(SceneList::Page7, "Page7"),
+        sceneEntry<Page8>(SceneList::Page8, "Page8"),
+        sceneEntry<Page9>(SceneList::Page9, "Page9"),
+        sceneEntry<Page9b>(SceneList::Page9b, "Page9b"),
+        sceneEntry<Page10>(SceneList::Page10, "Page10"),
+        sceneEntry<Page11>(SceneList::Page11, "Page11"),
+        sceneEntry<Page12>(SceneList::Page12, "Page12"),
+        sceneEntry<Page13>(SceneList::Page13, "Page13"),
+        sceneEntry<Page13b>(SceneList::Page13b, "Page13b"),
         sceneEntry<Page14>(SceneList::Page14, "Page14"),
         sceneEntry<Page15>(SceneList::Page15, "Page15"),
         sceneEntry<Page16>(SceneList::Page16, "Page16"),

@@ -147,6 +147,11 @@ void StoryPage::pageComplete() {
     setTouchEnabled(true);
 }
 
+bool StoryPage::templateMayCallStory(bool rowAllows) const {
+    if (!rowAllows) return false;
+    return !profile.storyCallsOnlyAfter || lastCompletedTimeline() == profile.storyCallsOnlyAfter;
+}
+
 bool StoryPage::isOpenForCompletion() const {
     return !isPageComplete() && !(nextButton && nextButton->isVisible());
 }
@@ -266,7 +271,7 @@ void StoryPage::onTouchesMoved(const vesu::TouchSet& touches) {
     vesu::Touch* touch = touches.front();
     Point location = touch->getLocation();
     manager()->getTouchEffect()->showTouchEffect(location);
-    bool curled = isManualFlip() && curlPage(location, false);
+    bool curled = isManualFlip() && curlFollowsFinger() && curlPage(location, false);
     if (nodeRoot)
         touchMoved(nodeRoot->convertToNodeSpace(location), nodeRoot->convertToNodeSpace(touch->getPreviousLocation()),
                    curled);
@@ -274,7 +279,8 @@ void StoryPage::onTouchesMoved(const vesu::TouchSet& touches) {
 
 void StoryPage::onTouchesEnded(const vesu::TouchSet& touches) {
     if (touches.empty()) return;
-    Point location = touches.front()->getLocation();
+    vesu::Touch* touch = touches.front();
+    Point location = touch->getLocation();
     manager()->getTouchEffect()->hideTouchEffect();
     int turn = 0;
     if (isManualFlip()) {
@@ -286,8 +292,11 @@ void StoryPage::onTouchesEnded(const vesu::TouchSet& touches) {
             schedule(&StoryPage::updateTouchSimulation);
         }
     }
-    nextStory();
-    if (nodeRoot) touchEnded(nodeRoot->convertToNodeSpace(location), turn);
+    if (templateMayCallStory(profile.touchEndCallsStory)) nextStory();
+    if (!nodeRoot) return;
+    Point local = nodeRoot->convertToNodeSpace(location);
+    endingDelta = local - nodeRoot->convertToNodeSpace(touch->getPreviousLocation());
+    touchEnded(local, turn);
 }
 
 // ---- helpers ----

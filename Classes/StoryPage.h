@@ -80,6 +80,9 @@ protected:
     virtual void touchEnded(const vesu::Point& local, int turn) { (void)local, (void)turn; }
     // Timers and other per-frame work of the page, before the browser check.
     virtual void frameWork(float dt) { (void)dt; }
+    // Whether the curl follows a moving finger in manual mode; pages whose
+    // finger drags something else say no while it does.
+    [[nodiscard]] virtual bool curlFollowsFinger() const { return true; }
     // blurDone's test; by default the restore test of the page's row.
     [[nodiscard]] virtual bool isStoryComplete() const;
 
@@ -87,6 +90,10 @@ protected:
     void completeStory();
     // True when the page is neither complete nor showing nextButton.
     [[nodiscard]] bool isOpenForCompletion() const;
+    // Whether the template itself (at a touch end or the narration's end) may
+    // call nextStory now: the row allows that call and, where the row waits
+    // for a timeline, that timeline has completed last.
+    [[nodiscard]] bool templateMayCallStory(bool rowAllows) const;
     [[nodiscard]] std::string lastCompletedTimeline() const;
     // Shows the text label of the chosen language and starts its narration.
     void showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english, int voiceIndonesian, int voiceEnglish);
@@ -103,6 +110,8 @@ protected:
     static bool runUnlessRunning(vesu::Node* node, const char* timeline);
     static bool isRunning(vesu::Node* node, const char* timeline);
     static bool contains(vesu::Node* node, const vesu::Point& local);
+    // The last step of the touch that is ending, in nodeRoot's space (valid in touchEnded).
+    [[nodiscard]] vesu::Point endingTouchDelta() const { return endingDelta; }
 
     const PageProfile& profile;
     vesu::TimelinePlayer* animationManager = nullptr;  // NOTE: not owned; the scene file's root keeps it
@@ -126,6 +135,7 @@ private:
     void endPlayTime();
     [[nodiscard]] std::string playTimeEvent() const;
     bool playTimeEnded = false;
+    vesu::Point endingDelta;
 };
 
 template <typename Owner>

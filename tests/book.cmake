@@ -3,7 +3,8 @@
 # the book's benchmarks boot the book the same way.
 if(TARGET vesu_book AND TARGET vesu_content_paths)
   add_library(vesu_book_harness STATIC ${CMAKE_CURRENT_SOURCE_DIR}/book/BookHarness.cpp
-                                        ${CMAKE_CURRENT_SOURCE_DIR}/book/PageDriver.cpp)
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/book/PageDriver.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/book/PagePlays.cpp)
   target_link_libraries(vesu_book_harness PUBLIC vesu_book vesu_content_paths vesu_tempfolder)
   add_dependencies(vesu_book_harness content)
 

@@ -1,7 +1,8 @@
 // Every built story page, in both languages, on its real scene file and its
 // real narration: the page completes by its story rule when its narration
 // ends (or its game is played), and once its timelines are done, closing the
-// page browser brings its corner back.
+// page browser brings its corner back. Page13 never completes: its way on is
+// the cutting board.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,12 +15,14 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
+#include "tests/book/PagePlays.h"
 #include "tests/content/Mp3Frames.h"
 
 using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::PageDriver;
+using book::testkit::PagePlays;
 
 namespace {
 
@@ -37,16 +40,31 @@ void touchTheHero(BookHarness&, PageDriver& pages) { pages.tap(PageDriver::membe
 struct PageCase {
     SceneList scene;
     Play play;  // empty: the narration's end completes the page
+    bool completes = true;
     // The narration that ends last when the game starts another (-1: the row's).
     int endingIndonesian = -1;
     int endingEnglish = -1;
 };
 
 const PageCase kPages[] = {
-    {SceneList::Page1, {}},  {SceneList::Page2, placeTheCrown}, {SceneList::Page3, {}},
-    {SceneList::Page4, {}},  {SceneList::Page5, {}},
-    {SceneList::Page14, {}}, {SceneList::Page15, {}},
-    {SceneList::Page16, touchTheHero, 70, 91},
+    {SceneList::Page1, {}},
+    {SceneList::Page2, placeTheCrown},
+    {SceneList::Page3, {}},
+    {SceneList::Page4, {}},
+    {SceneList::Page5, {}},
+    {SceneList::Page6, {}},
+    {SceneList::Page7, {}},
+    {SceneList::Page8, [](BookHarness& book, PageDriver&) { PagePlays::placeAllBoards(book); }},
+    {SceneList::Page9, {}},
+    {SceneList::Page9b, [](BookHarness& book, PageDriver& pages) { PagePlays::findAllFruits(book, pages); }},
+    {SceneList::Page10, [](BookHarness& book, PageDriver& pages) { PagePlays::throwAllStones(book, pages); }},
+    {SceneList::Page11, [](BookHarness& book, PageDriver&) { PagePlays::pullAllWeeds(book); }},
+    {SceneList::Page12, {}},
+    {SceneList::Page13, {}, false},
+    {SceneList::Page13b, [](BookHarness& book, PageDriver&) { PagePlays::cutAllFoods(book); }},
+    {SceneList::Page14, {}},
+    {SceneList::Page15, {}},
+    {SceneList::Page16, touchTheHero, true, 70, 91},
     {SceneList::Page17, {}},
 };
 
@@ -67,8 +85,10 @@ TEST_P(StoryPageCompletion, ThePageCompletesByItsRuleInBothLanguagesAndItsCorner
             int voice = language == English ? row.voiceEnglish : row.voiceIndonesian;
             int ending = language == English ? c.endingEnglish : c.endingIndonesian;
             if (ending >= 0) voice = ending;
-            double spoken = narrationSeconds(voice);
-            ASSERT_GT(spoken, 1.0);
+            double spoken = voice >= 0 ? narrationSeconds(voice) : 0.0;
+            if (voice >= 0) {
+                ASSERT_GT(spoken, 1.0);
+            }
             DataFolder data;
             inFreshProcess([&] {
                 BookHarness book(data.path());
@@ -80,16 +100,17 @@ TEST_P(StoryPageCompletion, ThePageCompletesByItsRuleInBothLanguagesAndItsCorner
                 book.advance(float(spoken));
                 PageDriver::endNarration();
                 book.advance(1.2f);
-                EXPECT_TRUE(page->isPageComplete()) << "narration of " << spoken << " s, last timeline \""
-                                                    << PageDriver::lastCompletedTimeline() << "\"";
+                EXPECT_EQ(page->isPageComplete(), c.completes)
+                    << "narration of " << spoken << " s, last timeline \"" << PageDriver::lastCompletedTimeline()
+                    << "\"";
 
                 pages.advanceUntilIdle();
                 page->setOnChoosePage(true);
                 page->blurDone();
                 vesu::Grid3D* grid = PageDriver::member("nodeRoot")->getGrid();
                 ASSERT_NE(grid, nullptr);
-                EXPECT_TRUE(grid->isActive()) << "the corner comes back; last timeline \""
-                                              << PageDriver::lastCompletedTimeline() << "\"";
+                EXPECT_EQ(grid->isActive(), c.completes)
+                    << "the corner comes back; last timeline \"" << PageDriver::lastCompletedTimeline() << "\"";
             });
         }
     }
