@@ -227,7 +227,9 @@ TEST(Catalogue, AFreshCatalogueIsComparedWithTheCachedOneByPosition) {
         std::sort(requested.begin(), requested.end());
         EXPECT_EQ(requested, c.downloads);
         EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), c.rewritten ? c.served : kThree);
-        if (!c.rewritten) EXPECT_EQ(fs::last_write_time(sandbox.data + "/dlc.txt"), before) << "not touched";
+        if (!c.rewritten) {
+            EXPECT_EQ(fs::last_write_time(sandbox.data + "/dlc.txt"), before) << "not touched";
+        }
     }
 }
 

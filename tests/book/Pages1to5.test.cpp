@@ -263,10 +263,14 @@ TEST(StoryPages1to5, TurnsLeadToTheProfilesScenesAndSetTheNextFlagFirst) {
                 SceneManager* manager = SceneManager::getInstance();
                 manager->setPageComplete(c.flag, false);
                 SceneList target = forward ? c.next : c.back;
-                if (forward) page->pressedNext(); else page->pressedBack();
-                if (forward) EXPECT_TRUE(manager->isPageComplete(c.flag)) << SceneTable::nameOf(c.page);
+                if (forward) {
+                    page->pressedNext();
+                    EXPECT_TRUE(manager->isPageComplete(c.flag)) << SceneTable::nameOf(c.page);
+                } else {
+                    page->pressedBack();
+                }
                 book.advance(1.2f);
-                if (SceneTable::find(target)) EXPECT_EQ(manager->getCurrentScene(), target) << SceneTable::nameOf(c.page);
+                EXPECT_EQ(manager->getCurrentScene(), target) << SceneTable::nameOf(c.page);
             });
         }
     }

@@ -52,6 +52,9 @@ protected:
     // a child of this process, its output kept as run() keeps it.
     pid_t start(std::vector<std::string> args, const char* videoDriver) const {
         args.insert(args.begin(), {VESU_DESKTOP_PROGRAM, "--data-dir", path("data")});
+        // An earlier run's log must not answer a wait for this run's lines.
+        fs::remove(path("out.txt"));
+        fs::remove(path("err.txt"));
         pid_t child = fork();
         if (child != 0) return child;
         if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver, 1);
