@@ -18,6 +18,7 @@ struct PageSetting {
     bool finishIntro = true;
     int frameWidth = 1366;
     int frameHeight = 768;
+    bool drawn = false;  // frames drawn by the off-screen renderer (render textures need one)
 
     static PageSetting beforeIntro() {
         PageSetting setting;
@@ -47,7 +48,7 @@ template <typename Body>
 void onPage(SceneList scene, Body body, const PageSetting& setting = {}) {
     DataFolder data;
     inFreshProcess([&] {
-        BookHarness book(data.path(), setting.frameWidth, setting.frameHeight);
+        BookHarness book(data.path(), setting.frameWidth, setting.frameHeight, setting.drawn);
         PageDriver pages(book);
         StoryPage* page = pages.open(scene, setting.language, setting.manualFlip);
         ASSERT_NE(page, nullptr) << SceneTable::nameOf(scene);

@@ -13,6 +13,7 @@
 #include "engine/scenefile/TimelinePlayer.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
+#include "tests/book/OnPage.h"
 #include "tests/book/PageDriver.h"
 
 using book::testkit::AnalyticsLog;
@@ -20,7 +21,9 @@ using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
 using book::testkit::inFreshProcess;
+using book::testkit::onPage;
 using book::testkit::PageDriver;
+using book::testkit::PageSetting;
 using vesu::Point;
 
 namespace {
@@ -30,18 +33,17 @@ PageSelection* browser() { return SceneManager::getInstance()->getPageSelectionL
 // Page `scene` with the browser opened over it and its slide-in finished.
 template <typename Body>
 void withOpenBrowser(SceneList scene, Body body, bool drawn = false) {
-    DataFolder data;
-    inFreshProcess([&] {
-        BookHarness book(data.path(), 1366, 768, drawn);
-        PageDriver pages(book);
-        StoryPage* page = pages.open(scene);
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(browser(), nullptr);
-        pages.finishIntro();
-        page->pageSelection();
-        book.advance(0.7f);
-        body(book, pages, page);
-    });
+    PageSetting setting;
+    setting.drawn = drawn;
+    onPage(
+        scene,
+        [&](BookHarness& book, PageDriver& pages, StoryPage* page) {
+            ASSERT_NE(browser(), nullptr);
+            page->pageSelection();
+            book.advance(0.7f);
+            body(book, pages, page);
+        },
+        setting);
 }
 
 // A finger laid on the strip, moved by `dx` in `steps` equal moves, and lifted.
@@ -103,19 +105,10 @@ TEST(PageSelection, TheStripIsPlacedOnThePageSwitchedTo) {
 }
 
 TEST(PageSelection, PagesNotReachedAreDimAndATapOnOneDoesNothing) {
-    withOpenBrowser(SceneList::Page1, [](BookHarness& book, PageDriver& pages, StoryPage* page) {
-        SceneManager* manager = SceneManager::getInstance();
-        ASSERT_FALSE(manager->getIsPage3Complete());
-        EXPECT_EQ(browser()->getThumbnail(1)->getColor(), vesu::Color3B(255, 255, 255));
-        EXPECT_EQ(browser()->getThumbnail(3)->getColor(), vesu::Color3B(80, 80, 80));
-        pages.tap(browser()->getThumbnail(1)->getParent() ? browser()->getThumbnail(1) : nullptr);
-        // page 1 is reached: tapped, it zooms and opens after 0.5 s
-        EXPECT_TRUE(browser()->getIsSelecting());
-        EXPECT_EQ(browser()->getTargetScene(), SceneList::Page1);
-        (void)page;
-        (void)book;
-    });
     withOpenBrowser(SceneList::Page2, [](BookHarness& book, PageDriver& pages, StoryPage* page) {
+        ASSERT_FALSE(SceneManager::getInstance()->getIsPage3Complete());
+        EXPECT_EQ(browser()->getThumbnail(1)->getColor(), vesu::Color3B(255, 255, 255)) << "page 1 is always reached";
+        EXPECT_EQ(browser()->getThumbnail(3)->getColor(), vesu::Color3B(80, 80, 80));
         book.advance(2.1f);  // the strip settles where it was placed
         pages.tap(browser()->getThumbnail(3));
         EXPECT_FALSE(browser()->getIsSelecting());

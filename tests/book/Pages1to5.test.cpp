@@ -14,36 +14,24 @@
 #include "engine/scenefile/TimelinePlayer.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
+#include "tests/book/OnPage.h"
 #include "tests/book/PageDriver.h"
 
 using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
 using book::testkit::inFreshProcess;
+using book::testkit::member;
+using book::testkit::onPage;
 using book::testkit::PageDriver;
+using book::testkit::PageSetting;
 using vesu::Point;
 
 namespace {
 
-vesu::Node* member(const char* name) { return PageDriver::member(name); }
-
 bool runs(const char* node, const char* timeline) {
     vesu::TimelinePlayer* player = PageDriver::playerOf(member(node));
     return player && player->isRunning(timeline);
-}
-
-// Opens `scene`, plays its intro and runs `body` with the page and its driver.
-template <typename Body>
-void onPage(SceneList scene, Body body, applicationLanguage language = English) {
-    DataFolder data;
-    inFreshProcess([&] {
-        BookHarness book(data.path());
-        PageDriver pages(book);
-        StoryPage* page = pages.open(scene, language);
-        ASSERT_NE(page, nullptr) << SceneTable::nameOf(scene);
-        pages.finishIntro();
-        body(book, pages, page);
-    });
 }
 
 }  // namespace
@@ -177,7 +165,7 @@ TEST(Page3, ASisterSaysHerLineInTheChosenLanguageOnceEvery205Seconds) {
                 pages.tap(member("ombrakan"));
                 EXPECT_EQ(effects.count(c.ombrakanLine), 2u) << "free again after 2.05 s";
             },
-            c.language);
+            PageSetting::in(c.language));
     }
 }
 
