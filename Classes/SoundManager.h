@@ -53,6 +53,11 @@ public:
 
     void playVoice(int id);
     void stopVoice();
+    // Seconds the narration of the last playVoice has been playing, counted
+    // in engine time from the play call (the phone's player reports no
+    // position), so the count stands still while the director is paused;
+    // negative when no narration plays (none started, stopped, or ended).
+    [[nodiscard]] double getVoiceSeconds() const;
     void setOnCompletionCallback(ZvVoiceCallback* listener) { voiceListener_ = listener; }
     void removeOnCompletionCallback() { voiceListener_ = nullptr; }
 
@@ -74,6 +79,8 @@ private:
     ZvVoiceCallback* voiceListener_ = nullptr;
     std::function<void(int)> effectObserver_;
     std::string currentVoicePath_;
+    double voiceStartedAt_ = 0;  // the director's running seconds at playVoice
+    bool voicePlaying_ = false;
     bool fading_ = false;
     int pendingMusicId_ = -1;
     int currentMusicId_ = -1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/PageProfile.h"
+#include "Classes/ReadAlong.h"
 #include "Classes/misc/CornerHint.h"
 #include "Classes/misc/TurnablePage.h"
 #include "engine/base/Point.h"
@@ -60,6 +61,7 @@ public:
     [[nodiscard]] bool getIsChoosingPage() const { return isChoosingPage; }
     [[nodiscard]] int getStoryStep() const { return storyStep; }
     [[nodiscard]] const CornerHint& getHint() const { return hint; }
+    [[nodiscard]] const ReadAlong& getReadAlong() const { return readAlong; }
 
     // The table entries every story page has, for the page's own table
     // (SceneClass<Page>) to add its members to.
@@ -87,7 +89,8 @@ protected:
     // True when the page is neither complete nor showing nextButton.
     [[nodiscard]] bool isOpenForCompletion() const;
     [[nodiscard]] std::string lastCompletedTimeline() const;
-    // Shows the text label of the chosen language and starts its narration.
+    // Shows the text label of the chosen language and starts its narration,
+    // its words lit on that label as they are spoken (read-along).
     void showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english, int voiceIndonesian, int voiceEnglish);
     [[nodiscard]] static bool isIndonesian();
     [[nodiscard]] static bool isManualFlip();
@@ -125,6 +128,7 @@ private:
     void leavePage();
     [[nodiscard]] std::string playTimeEvent() const;
     bool playTimeEnded = false;
+    ReadAlong readAlong;
 };
 
 template <typename Owner>

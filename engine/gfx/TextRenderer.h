@@ -52,12 +52,25 @@ public:
     [[nodiscard]] Image render(const std::string& utf8, const TextStyle& style);
     // The lines the layout makes of `utf8`.
     [[nodiscard]] std::vector<std::string> breakLines(const std::string& utf8, const TextStyle& style);
+    // Where the bytes [begin, end) of `utf8` are drawn in render()'s image:
+    // one box per line they are on (the line's full height, top-down pixel
+    // rows). Empty for an empty range or no usable font.
+    [[nodiscard]] std::vector<PixelRect> rangeBoxes(const std::string& utf8, const TextStyle& style,
+                                                    std::size_t begin, std::size_t end);
 
 private:
     // The font for the style, falling back to DejaVu Sans with one log line
     // per missing file. Null (logged) if the fallback fails too.
     Font* fontFor(const TextStyle& style);
-    static std::vector<std::string> wrapParagraph(const Font& font, const std::string& paragraph, int wrapWidth);
+    // A laid-out line: bytes [begin, begin + length) of the text.
+    struct LineSpan {
+        std::size_t begin;
+        std::size_t length;
+    };
+    std::vector<LineSpan> layout(const std::string& utf8, const TextStyle& style, Font*& font);
+    static std::vector<LineSpan> wrapParagraph(const Font& font, const std::string& paragraph, std::size_t offset,
+                                               int wrapWidth);
+    static int lineX(const Font& font, const std::string& line, int blockWidth, TextAlign align);
     static PixelSize blockSize(const Font& font, const std::vector<std::string>& lines, const TextStyle& style);
 
     std::map<std::string, std::unique_ptr<Font>> fonts_;
