@@ -150,5 +150,44 @@ TEST(LabelDrawing, LinesAlignWithinTheGivenWidth) {
     }
 }
 
+TEST(LabelDrawing, AColourSpanRecoloursItsWordWithoutRasterisingAgain) {
+    Stage stage(300, 60);
+    Label* label = Label::create("HH MM HH", kFont, 32);
+    label->setColor(Color3B(255, 0, 0));
+    label->setAnchorPoint(Point(0, 0));
+    stage.scene->addChild(label);
+    (void)stage.driver.screenshot();
+    const unsigned renders = label->getRenderCount();
+
+    label->setColorSpans({ColorSpan{3, 5, Color3B(0, 0, 255)}});  // "MM"
+    const Image frame = stage.driver.screenshot();
+    // Blue only over the middle word, red on both sides of it.
+    double blueX = 0, redX = 0;
+    int blue = 0, red = 0, other = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const Color4B c = frame.getPixel(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+            if (c.b > 0 && c.r == 0) blueX += x, ++blue;
+            else if (c.r > 0 && c.b == 0) redX += x, ++red;
+            else ++other;
+        }
+    ASSERT_GT(blue, 50);
+    ASSERT_GT(red, 100);
+    EXPECT_EQ(other, 0);  // no pixel mixes the two colours
+    const float width = label->getContentSize().width;
+    EXPECT_NEAR(blueX / blue, width / 2, width / 10);
+    EXPECT_NEAR(redX / red, width / 2, width / 10);  // red balanced on both sides
+    EXPECT_EQ(label->getRenderCount(), renders);
+
+    label->setColorSpans({});
+    const Image plain = stage.driver.screenshot();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) EXPECT_EQ(plain.getPixel(x, y).b, 0);
+    label->setColorSpans({ColorSpan{0, 2, Color3B(0, 0, 255)}});
+    label->setString("other");
+    EXPECT_TRUE(label->getColorSpans().empty());  // a new text drops the spans
+}
+
 }  // namespace
 }  // namespace vesu
