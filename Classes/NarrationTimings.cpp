@@ -23,7 +23,7 @@ bool NarrationTimings::parse(const std::string& json, NarrationTimings& out, std
             error = at + ": wants a non-empty \"word\", a \"paragraph\", a \"start\" and an \"end\"";
             return false;
         }
-        Word word{item["word"].asString(), item["paragraph"].asInt(), item["start"].asFloat(), item["end"].asFloat()};
+        Word word{item["word"].asString(), item["paragraph"].asInt(), item["start"].asDouble(), item["end"].asDouble()};
         if (word.paragraph < 1 || !(word.start >= 0) || !(word.end >= word.start)) {
             error = at + ": paragraph below 1, or times out of order";
             return false;
@@ -57,8 +57,8 @@ NarrationTimings NarrationTimings::forNarration(const std::string& narrationPath
 int NarrationTimings::wordAt(double seconds) const {
     // The last word starting at or before `seconds`.
     auto after = std::upper_bound(words_.begin(), words_.end(), seconds,
-                                  [](double t, const Word& w) { return t < double(w.start); });
+                                  [](double t, const Word& w) { return t < w.start; });
     if (after == words_.begin()) return -1;
     const auto word = std::prev(after);
-    return seconds < double(word->end) ? int(word - words_.begin()) : -1;
+    return seconds < word->end ? int(word - words_.begin()) : -1;
 }

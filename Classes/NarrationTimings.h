@@ -12,8 +12,8 @@ public:
     struct Word {
         std::string text;  // the word as the page shows it, without the punctuation around it
         int paragraph = 1; // paragraph of the narration's text (1-based)
-        float start = 0;
-        float end = 0;
+        double start = 0;
+        double end = 0;
     };
 
     // Reads `json`; false with a one-line reason in `error` (and `out`
