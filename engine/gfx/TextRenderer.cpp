@@ -137,25 +137,35 @@ int TextRenderer::lineX(const Font& font, const std::string& line, int blockWidt
     return 0;
 }
 
-std::vector<PixelRect> TextRenderer::rangeBoxes(const std::string& utf8, const TextStyle& style, std::size_t begin,
-                                                std::size_t end) {
-    std::vector<PixelRect> boxes;
-    end = std::min(end, utf8.size());
-    if (begin >= end) return boxes;
+TextRenderer::Layout TextRenderer::layoutText(const std::string& utf8, const TextStyle& style) {
+    Layout result;
     Font* font = nullptr;
     const std::vector<LineSpan> spans = layout(utf8, style, font);
-    if (!font) return boxes;
+    if (!font) return result;
     std::vector<std::string> lines;
     for (const LineSpan& line : spans) lines.push_back(utf8.substr(line.begin, line.length));
     const int blockWidth = blockSize(*font, lines, style).width;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const std::size_t from = std::max(begin, spans[i].begin);
-        const std::size_t to = std::min(end, spans[i].begin + spans[i].length);
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        result.lines.push_back({spans[i].begin, spans[i].length, lineX(*font, lines[i], blockWidth, style.align)});
+    result.lineSkip = font->getLineSkip();
+    result.lineHeight = font->getLineHeight();
+    return result;
+}
+
+std::vector<PixelRect> TextRenderer::rangeBoxes(const Layout& layout, const std::string& utf8, const TextStyle& style,
+                                                std::size_t begin, std::size_t end) {
+    std::vector<PixelRect> boxes;
+    end = std::min(end, utf8.size());
+    Font* font = begin < end ? fontFor(style) : nullptr;
+    if (!font) return boxes;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const LineBox& line = layout.lines[i];
+        const std::size_t from = std::max(begin, line.begin);
+        const std::size_t to = std::min(end, line.begin + line.length);
         if (from >= to) continue;
-        const int x = lineX(*font, lines[i], blockWidth, style.align);
-        const int left = x + font->measureWidth(lines[i].substr(0, from - spans[i].begin));
-        const int right = x + font->measureWidth(lines[i].substr(0, to - spans[i].begin));
-        boxes.push_back(PixelRect{left, int(i) * font->getLineSkip(), right - left, font->getLineHeight()});
+        const int left = line.x + font->measureWidth(utf8.substr(line.begin, from - line.begin));
+        const int right = line.x + font->measureWidth(utf8.substr(line.begin, to - line.begin));
+        boxes.push_back(PixelRect{left, int(i) * layout.lineSkip, right - left, layout.lineHeight});
     }
     return boxes;
 }

@@ -52,11 +52,28 @@ public:
     [[nodiscard]] Image render(const std::string& utf8, const TextStyle& style);
     // The lines the layout makes of `utf8`.
     [[nodiscard]] std::vector<std::string> breakLines(const std::string& utf8, const TextStyle& style);
-    // Where the bytes [begin, end) of `utf8` are drawn in render()'s image:
-    // one box per line they are on (the line's full height, top-down pixel
-    // rows). Empty for an empty range or no usable font.
+    // Where each laid-out line of a text lies in render()'s image.
+    struct LineBox {
+        std::size_t begin = 0;   // bytes [begin, begin + length) of the text
+        std::size_t length = 0;
+        int x = 0;               // pixels from the image's left, its top at index * lineSkip
+    };
+    struct Layout {
+        std::vector<LineBox> lines;
+        int lineSkip = 0;
+        int lineHeight = 0;
+    };
+    // The layout render() draws; no lines for empty text or no usable font.
+    [[nodiscard]] Layout layoutText(const std::string& utf8, const TextStyle& style);
+    // Where the bytes [begin, end) of `utf8`, laid out as `layout`, are drawn in
+    // render()'s image: one box per line they are on (the line's full height,
+    // top-down pixel rows). Empty for an empty range or no usable font.
+    [[nodiscard]] std::vector<PixelRect> rangeBoxes(const Layout& layout, const std::string& utf8,
+                                                    const TextStyle& style, std::size_t begin, std::size_t end);
     [[nodiscard]] std::vector<PixelRect> rangeBoxes(const std::string& utf8, const TextStyle& style,
-                                                    std::size_t begin, std::size_t end);
+                                                    std::size_t begin, std::size_t end) {
+        return rangeBoxes(layoutText(utf8, style), utf8, style, begin, end);
+    }
 
 private:
     // The font for the style, falling back to DejaVu Sans with one log line

@@ -77,8 +77,14 @@ const std::vector<Label::SpanBox>& Label::spanBoxes() {
     if (!spanBoxesStale_) return spanBoxes_;
     spanBoxesStale_ = false;
     spanBoxes_.clear();
+    TextRenderer& text = TextRenderer::getInstance();
+    const TextStyle current = style();
+    if (layoutStale_ && !colorSpans_.empty()) {
+        layout_ = text.layoutText(displayed_, current);
+        layoutStale_ = false;
+    }
     for (const ColorSpan& span : colorSpans_)
-        for (const PixelRect& box : TextRenderer::getInstance().rangeBoxes(displayed_, style(), span.begin, span.end))
+        for (const PixelRect& box : text.rangeBoxes(layout_, displayed_, current, span.begin, span.end))
             spanBoxes_.push_back({box, span.color});
     return spanBoxes_;
 }
@@ -131,6 +137,7 @@ void Label::relayout() {
     setContentSize(content);
     textureStale_ = true;
     spanBoxesStale_ = true;
+    layoutStale_ = true;
 }
 
 Texture* Label::getTexture() {
@@ -167,45 +174,25 @@ void Label::drawText(Renderer& renderer, const DrawState& state) {
         Sprite::drawQuad(renderer, state, texture, Rect(x, y, w, h), Rect(0, 0, 1, 1), BlendMode::Normal);
         return;
     }
-    drawPieces(renderer, state, *texture, Rect(x, y, w, h));
+    drawSpans(renderer, state, *texture, Rect(x, y, w, h));
 }
 
-// The text cut into bands at the span boxes' top and bottom edges, and each
-// band into runs across them: a run inside a box in the box's colour, the
-// rest in the label's own.
-void Label::drawPieces(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area) {
-    const std::vector<SpanBox>& boxes = spanBoxes();
-    const int w = texture.getPixelWidth(), h = texture.getPixelHeight();
-    std::vector<int> edges = {0, h};
-    for (const SpanBox& b : boxes) {
-        edges.push_back(std::clamp(b.box.y, 0, h));
-        edges.push_back(std::clamp(b.box.y + b.box.height, 0, h));
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
-    auto piece = [&](int x0, int x1, int y0, int y1, const Color3B& color) {
-        if (x1 <= x0 || y1 <= y0) return;
-        DrawState coloured = state;
-        coloured.color = color;
-        const Rect where(area.origin.x + float(x0), area.origin.y + float(h - y1), float(x1 - x0), float(y1 - y0));
-        const Rect uv(float(x0) / float(w), float(y0) / float(h), float(x1 - x0) / float(w), float(y1 - y0) / float(h));
-        Sprite::drawQuad(renderer, coloured, &texture, where, uv, BlendMode::Normal);
-    };
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const int y0 = edges[i], y1 = edges[i + 1];
-        std::vector<const SpanBox*> across;
-        for (const SpanBox& b : boxes)
-            if (b.box.y <= y0 && b.box.y + b.box.height >= y1 && b.box.width > 0) across.push_back(&b);
-        std::sort(across.begin(), across.end(), [](const SpanBox* a, const SpanBox* b) { return a->box.x < b->box.x; });
-        int x = 0;
-        for (const SpanBox* b : across) {
-            const int left = std::clamp(b->box.x, x, w), right = std::clamp(b->box.x + b->box.width, left, w);
-            piece(x, left, y0, y1, state.color);
-            piece(left, right, y0, y1, b->color);
-            x = right;
-        }
-        piece(x, w, y0, y1, state.color);
+// The whole text in the label's colour, then the spans' boxes of the same
+// text over it in their own: two blits of the one rasterised text. (Drawing
+// the text cut into pieces of each colour is exact at the glyphs' soft edges
+// but several times dearer on the software renderer.)
+void Label::drawSpans(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area) {
+    Sprite::drawQuad(renderer, state, &texture, area, Rect(0, 0, 1, 1), BlendMode::Normal);
+    const float w = float(texture.getPixelWidth()), h = float(texture.getPixelHeight());
+    DrawState coloured = state;
+    for (const SpanBox& span : spanBoxes()) {
+        const PixelRect& b = span.box;
+        coloured.color = span.color;
+        const Rect where(area.origin.x + float(b.x), area.origin.y + h - float(b.y + b.height), float(b.width),
+                         float(b.height));
+        Sprite::drawQuad(renderer, coloured, &texture, where,
+                         Rect(float(b.x) / w, float(b.y) / h, float(b.width) / w, float(b.height) / h),
+                         BlendMode::Normal);
     }
 }
 

@@ -29,8 +29,9 @@ struct ColorSpan {
 // dimensions, when given), measured without a renderer, so labels can be laid
 // out headless. The text is rasterised lazily, when first drawn after the
 // text, font, size, dimensions or alignment changed; colour and opacity need
-// no new rasterising, nor do colour spans: the text is drawn in pieces, each
-// piece of the one rasterised text in its own colour. Engine thread only.
+// no new rasterising, nor do colour spans: a span's box of the one
+// rasterised text is drawn again over it in the span's colour. Engine
+// thread only.
 class Label : public Node {
 public:
     // A missing font file falls back to the engine's default font (logged once
@@ -95,7 +96,7 @@ private:
         Color3B color;
     };
     const std::vector<SpanBox>& spanBoxes();
-    void drawPieces(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area);
+    void drawSpans(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area);
 
     std::string text_;
     std::string displayed_;
@@ -111,6 +112,8 @@ private:
     std::vector<ColorSpan> colorSpans_;
     std::vector<SpanBox> spanBoxes_;
     bool spanBoxesStale_ = true;
+    TextRenderer::Layout layout_;  // of the shown text, made when a span first needs it
+    bool layoutStale_ = true;
 };
 
 }  // namespace vesu
