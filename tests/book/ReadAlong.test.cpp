@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes/BookApplication.h"
 #include "Classes/NarrationTimings.h"
@@ -57,6 +58,21 @@ struct Narrated {
 const Narrated kPage1[] = {{English, "storyTextE01", "sounds/voice/english/pg_01.mp3"},
                            {Indonesian, "storyTextI01", "sounds/voice/bahasa/pg_01.mp3"}};
 
+// Page1 opened in `c`'s language with its intro played: the label showing the
+// text and the words of its narration's timings.
+struct Reading {
+    vesu::Label* shown = nullptr;
+    std::vector<NarrationTimings::Word> words;
+};
+Reading readPage1(PageDriver& pages, const Narrated& c) {
+    Reading reading;
+    if (!pages.open(SceneList::Page1, c.language)) return reading;
+    pages.finishIntro();
+    reading.shown = label(c.label);
+    reading.words = NarrationTimings::forNarration(c.narration).words();
+    return reading;
+}
+
 }  // namespace
 
 TEST(ReadAlong, LightsEachWordWhileItIsSpokenInBothLanguages) {
@@ -66,11 +82,10 @@ TEST(ReadAlong, LightsEachWordWhileItIsSpokenInBothLanguages) {
         inFreshProcess([&] {
             BookHarness book(data.path());
             PageDriver pages(book);
-            ASSERT_NE(pages.open(SceneList::Page1, c.language), nullptr);
-            pages.finishIntro();
-            vesu::Label* shown = label(c.label);
-            const NarrationTimings timings = NarrationTimings::forNarration(c.narration);
-            const auto& words = timings.words();
+            const Reading reading = readPage1(pages, c);
+            vesu::Label* shown = reading.shown;
+            const auto& words = reading.words;
+            ASSERT_NE(shown, nullptr);
             ASSERT_GT(words.size(), 10u);
 
             for (std::size_t k : {std::size_t(0), std::size_t(1), words.size() / 2, words.size() - 1}) {
@@ -92,10 +107,10 @@ TEST(ReadAlong, FollowsPauseAndResume) {
     inFreshProcess([&] {
         BookHarness book(data.path());
         PageDriver pages(book);
-        ASSERT_NE(pages.open(SceneList::Page1, English), nullptr);
-        pages.finishIntro();
-        vesu::Label* shown = label("storyTextE01");
-        const auto& words = NarrationTimings::forNarration(kPage1[0].narration).words();
+        const Reading reading = readPage1(pages, kPage1[0]);
+        vesu::Label* shown = reading.shown;
+        const auto& words = reading.words;
+        ASSERT_NE(shown, nullptr);
         ASSERT_GT(words.size(), 5u);
         advanceNarrationTo(book, middleOf(words[3]));
         ASSERT_EQ(litText(shown), words[3].text);
@@ -118,11 +133,12 @@ TEST(ReadAlong, ANarrationStoppedByAPageSwitchLeavesNoLight) {
     inFreshProcess([&] {
         BookHarness book(data.path());
         PageDriver pages(book);
-        ASSERT_NE(pages.open(SceneList::Page1, English), nullptr);
-        pages.finishIntro();
-        vesu::Label* shown = label("storyTextE01");
+        const Reading reading = readPage1(pages, kPage1[0]);
+        vesu::Label* shown = reading.shown;
+        const auto& words = reading.words;
+        ASSERT_NE(shown, nullptr);
+        ASSERT_GT(words.size(), 3u);
         shown->retain();  // kept past the page for the look after the switch
-        const auto& words = NarrationTimings::forNarration(kPage1[0].narration).words();
         advanceNarrationTo(book, middleOf(words[2]));
         ASSERT_EQ(litText(shown), words[2].text);
 
