@@ -60,6 +60,7 @@ SceneManager::SceneManager()
       bgmEnabled_(true),
       voiceEnabled_(true),
       manualFlipPage_(true),
+      readAlong_(true),
       connectionStatus_(NotTested),
       isSoundExist_(false),
       isPage1Complete_(true),

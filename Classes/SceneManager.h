@@ -83,6 +83,8 @@ public:
     BOOK_PROPERTY(bool, bgmEnabled_, BGMEnabled);
     BOOK_PROPERTY(bool, voiceEnabled_, VoiceEnabled);
     BOOK_PROPERTY(bool, manualFlipPage_, ManualFlipPage);
+    // Read-along: the spoken word lit on the page text.
+    BOOK_PROPERTY(bool, readAlong_, ReadAlong);
     BOOK_PROPERTY(connectionStatusType, connectionStatus_, ConnectionStatus);
     BOOK_PROPERTY(bool, isSoundExist_, IsSoundExist);
     BOOK_PROPERTY(bool, isPage1Complete_, IsPage1Complete);

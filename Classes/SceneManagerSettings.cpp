@@ -39,6 +39,7 @@ int SceneManager::loadAppData() {
     setBGMEnabled(store.getBool("BGMEnabled", true));
     setVoiceEnabled(store.getBool("VoiceEnabled", true));
     setManualFlipPage(store.getBool("ManualFlipPage", true));
+    setReadAlong(store.getBool("ReadAlong", true));
     Log::info("loaded m_userName = %s", getUserName().c_str());
     return 0;
 }
@@ -58,6 +59,7 @@ int SceneManager::saveAppData() {
     store.setBool("BGMEnabled", getBGMEnabled());
     store.setBool("VoiceEnabled", getVoiceEnabled());
     store.setBool("ManualFlipPage", getManualFlipPage());
+    store.setBool("ReadAlong", getReadAlong());
     store.flush();
     return 0;
 }

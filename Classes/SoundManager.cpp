@@ -7,6 +7,7 @@
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/AudioEngine.h"
 
 using vesu::AudioEngine;
@@ -58,6 +59,7 @@ SoundManager* SoundManager::getInstance() {
 bool SoundManager::init() {
     if (!Node::init()) return false;
     voiceListener_ = nullptr;
+    voicePlaying_ = false;
     fading_ = false;
     pendingMusicId_ = -1;
     currentMusicId_ = -1;
@@ -141,16 +143,25 @@ void SoundManager::playVoice(int id) {
     currentVoicePath_ = getFilePath(id);
     player->playMedia(currentVoicePath_.c_str(), false);
     player->setOnCompletionCallback(this);
+    voiceStartedAt_ = vesu::Director::getInstance()->getSecondsRunning();
+    voicePlaying_ = true;
+}
+
+double SoundManager::getVoiceSeconds() const {
+    if (!voicePlaying_) return -1.0;
+    return vesu::Director::getInstance()->getSecondsRunning() - voiceStartedAt_;
 }
 
 void SoundManager::stopVoice() {
     Log::info("STOP VOICE");
+    voicePlaying_ = false;
     if (currentVoicePath_.empty()) return;
     MediaPlayer::ZvMediaPlayer::sharedEngine()->stopMedia(true);
     currentVoicePath_.clear();
 }
 
 void SoundManager::onMediaCompletion() {
+    voicePlaying_ = false;
     if (voiceListener_) voiceListener_->onVoiceDone();
 }
 

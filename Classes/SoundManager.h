@@ -55,6 +55,11 @@ public:
 
     void playVoice(int id);
     void stopVoice();
+    // Seconds the narration of the last playVoice has been playing, counted
+    // in engine time from the play call (the phone's player reports no
+    // position), so the count stands still while the director is paused;
+    // negative when no narration plays (none started, stopped, or ended).
+    [[nodiscard]] double getVoiceSeconds() const;
     void setOnCompletionCallback(ZvVoiceCallback* listener) { voiceListener_ = listener; }
     void removeOnCompletionCallback() { voiceListener_ = nullptr; }
 
@@ -77,6 +82,8 @@ private:
     std::function<void(int)> effectObserver_;
     std::function<void()> stopAllObserver_;
     std::string currentVoicePath_;
+    double voiceStartedAt_ = 0;  // the director's running seconds at playVoice
+    bool voicePlaying_ = false;
     bool fading_ = false;
     int pendingMusicId_ = -1;
     int currentMusicId_ = -1;

@@ -95,7 +95,9 @@ void StoryPage::showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english
     vesu::Label* label = isIndonesian() ? indonesian : english;
     int voice = isIndonesian() ? voiceIndonesian : voiceEnglish;
     if (label) label->setVisible(true);
-    if (voice >= 0) sound()->playVoice(voice);
+    if (voice < 0) return;
+    sound()->playVoice(voice);
+    if (manager()->getReadAlong()) readAlong.start(label, this, SoundManager::getFilePath(voice));
 }
 
 void StoryPage::nextStory() {
@@ -252,6 +254,7 @@ void StoryPage::blurDone() {
 // ---- per frame ----
 
 void StoryPage::update(float dt) {
+    readAlong.update(sound()->getVoiceSeconds(), sound()->getCurrentVoicePath());
     frameWork(dt);
     PageSelection* browser = manager()->getPageSelectionLayer();
     if (isChoosingPage && browser && browser->getIsClosed()) closePageSelection();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Classes/PageProfile.h"
+#include "Classes/ReadAlong.h"
 #include "Classes/misc/CornerHint.h"
 #include "Classes/misc/TurnablePage.h"
 #include "engine/base/Point.h"
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] bool getIsChoosingPage() const { return isChoosingPage; }
     [[nodiscard]] int getStoryStep() const { return storyStep; }
     [[nodiscard]] const CornerHint& getHint() const { return hint; }
+    [[nodiscard]] const ReadAlong& getReadAlong() const { return readAlong; }
 
     // The table entries every story page has, for the page's own table
     // (SceneClass<Page>) to add its members to.
@@ -95,7 +97,8 @@ protected:
     // for a timeline, that timeline has completed last.
     [[nodiscard]] bool templateMayCallStory(bool rowAllows) const;
     [[nodiscard]] std::string lastCompletedTimeline() const;
-    // Shows the text label of the chosen language and starts its narration.
+    // Shows the text label of the chosen language and starts its narration,
+    // its words lit on that label as they are spoken (read-along).
     void showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english, int voiceIndonesian, int voiceEnglish);
     [[nodiscard]] static bool isIndonesian();
     [[nodiscard]] static bool isManualFlip();
@@ -136,6 +139,7 @@ private:
     [[nodiscard]] std::string playTimeEvent() const;
     bool playTimeEnded = false;
     vesu::Point endingDelta;
+    ReadAlong readAlong;
 };
 
 template <typename Owner>

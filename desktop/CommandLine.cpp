@@ -73,6 +73,12 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         options.language = value;
         return true;
     }
+    if (flag == "--read-along") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "on" && value != "off") return fail("--read-along is on or off, not '" + value + "'");
+        options.readAlong = value;
+        return true;
+    }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
     if (flag == "--catalogue-url") {
         if (!takeValue(flag, value)) return false;
@@ -130,6 +136,8 @@ std::string CommandLine::usage() {
            "  --data-dir DIR      where the book keeps its settings and the photo (default: the per-user\n"
            "                      data folder, $XDG_DATA_HOME/vesutarvok)\n"
            "  --language en|id    choose the book's language, as the reader would; it is stored\n"
+           "  --read-along on|off light each word of the page text as the narration says it (stored;\n"
+           "                      on by default)\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
            "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"

@@ -8,7 +8,7 @@
 namespace vesu::desktop {
 
 DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
-    : BookApplication(options.scene), language_(options.language) {
+    : BookApplication(options.scene), language_(options.language), readAlong_(options.readAlong) {
     FileUtils& files = FileUtils::getInstance();
     files.setSearchRoots({VESU_ASSETS_DIR});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
@@ -18,11 +18,10 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {
     if (!BookApplication::applicationDidFinishLaunching()) return false;
-    if (!language_.empty()) {
-        SceneManager* manager = SceneManager::getInstance();
-        manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
-        manager->saveAppData();
-    }
+    SceneManager* manager = SceneManager::getInstance();
+    if (!language_.empty()) manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
+    if (!readAlong_.empty()) manager->setReadAlong(readAlong_ == "on");
+    if (!language_.empty() || !readAlong_.empty()) manager->saveAppData();
     return true;
 }
 

@@ -11,14 +11,16 @@ struct DesktopOptions;
 // The book as the desktop runs it: assets from the built asset folder, data
 // in the folder the command line names (or the per-user default), the
 // language of --language chosen as if the reader had pressed its button, and
-// the scene of --scene opened after the splash in place of the cover.
+// the read-along of --read-along stored as the reader's setting, and the
+// scene of --scene opened after the splash in place of the cover.
 class DesktopBookApplication : public BookApplication {
 public:
     explicit DesktopBookApplication(const DesktopOptions& options);
     bool applicationDidFinishLaunching() override;
 
 private:
-    std::string language_;  // "en", "id" or "" to keep the stored one
+    std::string language_;   // "en", "id" or "" to keep the stored one
+    std::string readAlong_;  // "on", "off" or "" to keep the stored one
 };
 
 }  // namespace vesu::desktop

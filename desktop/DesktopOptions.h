@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
+    std::string readAlong;           // --read-along on|off: stored as the "ReadAlong" setting; "" = the stored one
     SceneList scene = SceneList::MainMenu;  // --scene NAME: opened after the splash in place of the cover
     bool help = false;               // --help
 };

@@ -70,44 +70,104 @@ Font* TextRenderer::fontFor(const TextStyle& style) {
     return raw;
 }
 
-std::vector<std::string> TextRenderer::wrapParagraph(const Font& font, const std::string& paragraph, int wrapWidth) {
-    std::vector<std::string> lines;
-    std::string current;
+// Greedy wrapping at single spaces; a line break takes the space it replaces.
+std::vector<TextRenderer::LineSpan> TextRenderer::wrapParagraph(const Font& font, const std::string& paragraph,
+                                                                std::size_t offset, int wrapWidth) {
+    std::vector<LineSpan> lines;
+    std::size_t lineBegin = 0, lineEnd = 0;  // within the paragraph
     bool started = false;
-    for (std::string word : split(paragraph, ' ')) {
-        std::string candidate = started ? current + " " + word : word;
-        if (font.measureWidth(candidate) <= wrapWidth) {
-            current = std::move(candidate);
+    std::size_t wordBegin = 0;
+    for (const std::string& whole : split(paragraph, ' ')) {
+        std::string word = whole;
+        const std::size_t candidateEnd = started ? lineEnd + 1 + word.size() : wordBegin + word.size();
+        const std::size_t candidateBegin = started ? lineBegin : wordBegin;
+        if (font.measureWidth(paragraph.substr(candidateBegin, candidateEnd - candidateBegin)) <= wrapWidth) {
+            lineBegin = candidateBegin;
+            lineEnd = candidateEnd;
             started = true;
+            wordBegin = candidateEnd + 1;
             continue;
         }
-        if (started) lines.push_back(current);
+        if (started) lines.push_back({offset + lineBegin, lineEnd - lineBegin});
+        std::size_t at = wordBegin;
         while (font.measureWidth(word) > wrapWidth) {
             std::size_t cut = font.fitBytes(word, wrapWidth);
             if (cut == 0) cut = firstCharacterBytes(word);
-            lines.push_back(word.substr(0, cut));
+            lines.push_back({offset + at, cut});
             word.erase(0, cut);
+            at += cut;
         }
-        current = word;
+        lineBegin = at;
+        lineEnd = at + word.size();
         started = true;
+        wordBegin = lineEnd + 1;
     }
-    lines.push_back(current);
+    lines.push_back({offset + lineBegin, lineEnd - lineBegin});
+    return lines;
+}
+
+std::vector<TextRenderer::LineSpan> TextRenderer::layout(const std::string& utf8, const TextStyle& style,
+                                                         Font*& font) {
+    font = utf8.empty() ? nullptr : fontFor(style);
+    if (!font) return {};
+    std::vector<LineSpan> lines;
+    std::size_t offset = 0;
+    for (const std::string& paragraph : split(utf8, '\n')) {
+        if (style.wrapWidth <= 0) {
+            lines.push_back({offset, paragraph.size()});
+        } else {
+            for (const LineSpan& line : wrapParagraph(*font, paragraph, offset, style.wrapWidth)) lines.push_back(line);
+        }
+        offset += paragraph.size() + 1;
+    }
     return lines;
 }
 
 std::vector<std::string> TextRenderer::breakLines(const std::string& utf8, const TextStyle& style) {
-    if (utf8.empty()) return {};
-    Font* font = fontFor(style);
-    if (!font) return {};
+    Font* font = nullptr;
     std::vector<std::string> lines;
-    for (const std::string& paragraph : split(utf8, '\n')) {
-        if (style.wrapWidth <= 0) {
-            lines.push_back(paragraph);
-            continue;
-        }
-        for (std::string& line : wrapParagraph(*font, paragraph, style.wrapWidth)) lines.push_back(std::move(line));
-    }
+    for (const LineSpan& line : layout(utf8, style, font)) lines.push_back(utf8.substr(line.begin, line.length));
     return lines;
+}
+
+int TextRenderer::lineX(const Font& font, const std::string& line, int blockWidth, TextAlign align) {
+    const int lineWidth = font.measureWidth(line);
+    if (align == TextAlign::Center) return (blockWidth - lineWidth) / 2;
+    if (align == TextAlign::Right) return blockWidth - lineWidth;
+    return 0;
+}
+
+TextRenderer::Layout TextRenderer::layoutText(const std::string& utf8, const TextStyle& style) {
+    Layout result;
+    Font* font = nullptr;
+    const std::vector<LineSpan> spans = layout(utf8, style, font);
+    if (!font) return result;
+    std::vector<std::string> lines;
+    for (const LineSpan& line : spans) lines.push_back(utf8.substr(line.begin, line.length));
+    const int blockWidth = blockSize(*font, lines, style).width;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        result.lines.push_back({spans[i].begin, spans[i].length, lineX(*font, lines[i], blockWidth, style.align)});
+    result.lineSkip = font->getLineSkip();
+    result.lineHeight = font->getLineHeight();
+    return result;
+}
+
+std::vector<PixelRect> TextRenderer::rangeBoxes(const Layout& layout, const std::string& utf8, const TextStyle& style,
+                                                std::size_t begin, std::size_t end) {
+    std::vector<PixelRect> boxes;
+    end = std::min(end, utf8.size());
+    Font* font = begin < end ? fontFor(style) : nullptr;
+    if (!font) return boxes;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const LineBox& line = layout.lines[i];
+        const std::size_t from = std::max(begin, line.begin);
+        const std::size_t to = std::min(end, line.begin + line.length);
+        if (from >= to) continue;
+        const int left = line.x + font->measureWidth(utf8.substr(line.begin, from - line.begin));
+        const int right = line.x + font->measureWidth(utf8.substr(line.begin, to - line.begin));
+        boxes.push_back(PixelRect{left, int(i) * layout.lineSkip, right - left, layout.lineHeight});
+    }
+    return boxes;
 }
 
 PixelSize TextRenderer::blockSize(const Font& font, const std::vector<std::string>& lines, const TextStyle& style) {
@@ -134,10 +194,7 @@ Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
     Image image(size.width, size.height);
     if (image.isEmpty()) return image;  // e.g. only empty lines with no width
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int lineWidth = font->measureWidth(lines[i]);
-        int x = 0;
-        if (style.align == TextAlign::Center) x = (size.width - lineWidth) / 2;
-        if (style.align == TextAlign::Right) x = size.width - lineWidth;
+        const int x = lineX(*font, lines[i], size.width, style.align);
         font->drawLine(lines[i], style.color, image, x, int(i) * font->getLineSkip());
     }
     return image;

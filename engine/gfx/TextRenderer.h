@@ -52,12 +52,42 @@ public:
     [[nodiscard]] Image render(const std::string& utf8, const TextStyle& style);
     // The lines the layout makes of `utf8`.
     [[nodiscard]] std::vector<std::string> breakLines(const std::string& utf8, const TextStyle& style);
+    // Where each laid-out line of a text lies in render()'s image.
+    struct LineBox {
+        std::size_t begin = 0;   // bytes [begin, begin + length) of the text
+        std::size_t length = 0;
+        int x = 0;               // pixels from the image's left, its top at index * lineSkip
+    };
+    struct Layout {
+        std::vector<LineBox> lines;
+        int lineSkip = 0;
+        int lineHeight = 0;
+    };
+    // The layout render() draws; no lines for empty text or no usable font.
+    [[nodiscard]] Layout layoutText(const std::string& utf8, const TextStyle& style);
+    // Where the bytes [begin, end) of `utf8`, laid out as `layout`, are drawn in
+    // render()'s image: one box per line they are on (the line's full height,
+    // top-down pixel rows). Empty for an empty range or no usable font.
+    [[nodiscard]] std::vector<PixelRect> rangeBoxes(const Layout& layout, const std::string& utf8,
+                                                    const TextStyle& style, std::size_t begin, std::size_t end);
+    [[nodiscard]] std::vector<PixelRect> rangeBoxes(const std::string& utf8, const TextStyle& style,
+                                                    std::size_t begin, std::size_t end) {
+        return rangeBoxes(layoutText(utf8, style), utf8, style, begin, end);
+    }
 
 private:
     // The font for the style, falling back to DejaVu Sans with one log line
     // per missing file. Null (logged) if the fallback fails too.
     Font* fontFor(const TextStyle& style);
-    static std::vector<std::string> wrapParagraph(const Font& font, const std::string& paragraph, int wrapWidth);
+    // A laid-out line: bytes [begin, begin + length) of the text.
+    struct LineSpan {
+        std::size_t begin;
+        std::size_t length;
+    };
+    std::vector<LineSpan> layout(const std::string& utf8, const TextStyle& style, Font*& font);
+    static std::vector<LineSpan> wrapParagraph(const Font& font, const std::string& paragraph, std::size_t offset,
+                                               int wrapWidth);
+    static int lineX(const Font& font, const std::string& line, int blockWidth, TextAlign align);
     static PixelSize blockSize(const Font& font, const std::vector<std::string>& lines, const TextStyle& style);
 
     std::map<std::string, std::unique_ptr<Font>> fonts_;

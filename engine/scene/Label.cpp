@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Create.h"
@@ -62,7 +63,30 @@ void Label::setString(const std::string& text) {
 void Label::setDisplayedText(const std::string& text) {
     if (text == displayed_) return;
     displayed_ = text;
+    colorSpans_.clear();
     relayout();
+}
+
+void Label::setColorSpans(std::vector<ColorSpan> spans) {
+    if (spans == colorSpans_) return;
+    colorSpans_ = std::move(spans);
+    spanBoxesStale_ = true;
+}
+
+const std::vector<Label::SpanBox>& Label::spanBoxes() {
+    if (!spanBoxesStale_) return spanBoxes_;
+    spanBoxesStale_ = false;
+    spanBoxes_.clear();
+    TextRenderer& text = TextRenderer::getInstance();
+    const TextStyle current = style();
+    if (layoutStale_ && !colorSpans_.empty()) {
+        layout_ = text.layoutText(displayed_, current);
+        layoutStale_ = false;
+    }
+    for (const ColorSpan& span : colorSpans_)
+        for (const PixelRect& box : text.rangeBoxes(layout_, displayed_, current, span.begin, span.end))
+            spanBoxes_.push_back({box, span.color});
+    return spanBoxes_;
 }
 
 void Label::setFontName(const std::string& fontPath) {
@@ -112,6 +136,8 @@ void Label::relayout() {
     if (dimensions_.height > 0) content.height = dimensions_.height;
     setContentSize(content);
     textureStale_ = true;
+    spanBoxesStale_ = true;
+    layoutStale_ = true;
 }
 
 Texture* Label::getTexture() {
@@ -144,7 +170,30 @@ void Label::drawText(Renderer& renderer, const DrawState& state) {
     float y = box.height - h;  // top
     if (verticalAlignment_ == VerticalTextAlign::Center) y = (box.height - h) / 2;
     if (verticalAlignment_ == VerticalTextAlign::Bottom) y = 0;
-    Sprite::drawQuad(renderer, state, texture, Rect(x, y, w, h), Rect(0, 0, 1, 1), BlendMode::Normal);
+    if (colorSpans_.empty()) {
+        Sprite::drawQuad(renderer, state, texture, Rect(x, y, w, h), Rect(0, 0, 1, 1), BlendMode::Normal);
+        return;
+    }
+    drawSpans(renderer, state, *texture, Rect(x, y, w, h));
+}
+
+// The whole text in the label's colour, then the spans' boxes of the same
+// text over it in their own: two blits of the one rasterised text. (Drawing
+// the text cut into pieces of each colour is exact at the glyphs' soft edges
+// but several times dearer on the software renderer.)
+void Label::drawSpans(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area) {
+    Sprite::drawQuad(renderer, state, &texture, area, Rect(0, 0, 1, 1), BlendMode::Normal);
+    const float w = float(texture.getPixelWidth()), h = float(texture.getPixelHeight());
+    DrawState coloured = state;
+    for (const SpanBox& span : spanBoxes()) {
+        const PixelRect& b = span.box;
+        coloured.color = span.color;
+        const Rect where(area.origin.x + float(b.x), area.origin.y + h - float(b.y + b.height), float(b.width),
+                         float(b.height));
+        Sprite::drawQuad(renderer, coloured, &texture, where,
+                         Rect(float(b.x) / w, float(b.y) / h, float(b.width) / w, float(b.height) / h),
+                         BlendMode::Normal);
+    }
 }
 
 }  // namespace vesu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/gfx/TextRenderer.h"
 #include "engine/scene/Node.h"
@@ -11,12 +12,26 @@ class Texture;
 
 enum class VerticalTextAlign { Top, Center, Bottom };
 
+// Bytes [begin, end) of a label's shown text drawn in `color` in place of the
+// label's own colour.
+struct ColorSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Color3B color;
+
+    bool operator==(const ColorSpan& o) const {
+        return begin == o.begin && end == o.end && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b;
+    }
+};
+
 // A node showing UTF-8 text in one TrueType font and size, tinted by the
 // node's colour. The content size is the laid-out text's size (or the
 // dimensions, when given), measured without a renderer, so labels can be laid
 // out headless. The text is rasterised lazily, when first drawn after the
 // text, font, size, dimensions or alignment changed; colour and opacity need
-// no new rasterising. Engine thread only.
+// no new rasterising, nor do colour spans: a span's box of the one
+// rasterised text is drawn again over it in the span's colour. Engine
+// thread only.
 class Label : public Node {
 public:
     // A missing font file falls back to the engine's default font (logged once
@@ -51,6 +66,12 @@ public:
     void setVerticalAlignment(VerticalTextAlign alignment);
     [[nodiscard]] VerticalTextAlign getVerticalAlignment() const { return verticalAlignment_; }
 
+    // Parts of the shown text in other colours (a word read aloud); spans
+    // should not overlap. Kept until replaced, cleared by an empty list or a
+    // new text.
+    void setColorSpans(std::vector<ColorSpan> spans);
+    [[nodiscard]] const std::vector<ColorSpan>& getColorSpans() const { return colorSpans_; }
+
     // The rasterised text, made now if out of date; null for empty text.
     // NOTE: owned by the label; retain it to keep it past the next change.
     [[nodiscard]] Texture* getTexture();
@@ -69,6 +90,13 @@ protected:
 private:
     [[nodiscard]] TextStyle style() const;
     void relayout();
+    // A colour span's place in the rasterised text (pixels, top-down).
+    struct SpanBox {
+        PixelRect box;
+        Color3B color;
+    };
+    const std::vector<SpanBox>& spanBoxes();
+    void drawSpans(Renderer& renderer, const DrawState& state, const Texture& texture, const Rect& area);
 
     std::string text_;
     std::string displayed_;
@@ -81,6 +109,11 @@ private:
     Texture* texture_ = nullptr;
     bool textureStale_ = true;
     unsigned renderCount_ = 0;
+    std::vector<ColorSpan> colorSpans_;
+    std::vector<SpanBox> spanBoxes_;
+    bool spanBoxesStale_ = true;
+    TextRenderer::Layout layout_;  // of the shown text, made when a span first needs it
+    bool layoutStale_ = true;
 };
 
 }  // namespace vesu

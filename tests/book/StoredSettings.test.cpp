@@ -53,6 +53,7 @@ TEST(StoredSettings, AFirstStartHasTheDefaults) {
         EXPECT_TRUE(m->getBGMEnabled());
         EXPECT_TRUE(m->getVoiceEnabled());
         EXPECT_TRUE(m->getManualFlipPage());
+        EXPECT_TRUE(m->getReadAlong());
         EXPECT_EQ(m->getConnectionStatus(), NotTested);
     });
 }
@@ -70,6 +71,7 @@ TEST(StoredSettings, EverythingSurvivesARestart) {
         m->setApplicationLanguage(Indonesian);
         m->setBGMEnabled(false);
         m->setManualFlipPage(false);
+        m->setReadAlong(false);
         m->saveAppData();
     });
     inFreshProcess([&] {
@@ -86,6 +88,7 @@ TEST(StoredSettings, EverythingSurvivesARestart) {
         EXPECT_FALSE(m->getBGMEnabled());
         EXPECT_TRUE(m->getSFXEnabled());
         EXPECT_FALSE(m->getManualFlipPage());
+        EXPECT_FALSE(m->getReadAlong());
         EXPECT_TRUE(log.contains("loaded m_userName = Putri \"Ayu\"\nKirana"));
     });
 }
@@ -104,7 +107,7 @@ TEST(StoredSettings, SaveWritesEveryKeyWithItsLogLines) {
         EXPECT_EQ(lines[1], "saved m_userName = Ayu");
         vesu::SettingsStore reread(data.path() + "/settings.json");
         const char* keys[] = {"username", "birthday", "FirstTime", "sound", "image", "language", "SFXEnabled",
-                              "BGMEnabled", "VoiceEnabled", "ManualFlipPage"};
+                              "BGMEnabled", "VoiceEnabled", "ManualFlipPage", "ReadAlong"};
         for (const char* key : keys) EXPECT_TRUE(reread.hasKey(key)) << key;
         for (int page = 1; page <= 17; ++page) EXPECT_TRUE(reread.hasKey("page" + std::to_string(page)));
     });

@@ -29,6 +29,7 @@ TEST(CommandLine, DefaultsAreAWindowOf1366By768) {
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.frames, 0);
     EXPECT_EQ(options.language, "") << "the stored language unless one is asked for";
+    EXPECT_EQ(options.readAlong, "") << "the stored read-along setting unless one is asked for";
     EXPECT_EQ(options.scene, SceneList::MainMenu) << "the splash hands over to the cover";
     EXPECT_TRUE(options.screenshotPath.empty());
 }
@@ -37,7 +38,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     DesktopOptions options;
     ASSERT_TRUE(parse({"--headless", "--size", "800x600", "--frames=120", "--screenshot", "out.png",
                        "--script=run.txt", "--data-dir", "/tmp/data", "--language=id", "--scene", "SplashScreen",
-                       "--help", "--catalogue-url", "http://127.0.0.1:9000"},
+                       "--read-along", "off", "--help", "--catalogue-url", "http://127.0.0.1:9000"},
                       options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.width, 800);
@@ -47,6 +48,7 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(options.scriptPath, "run.txt");
     EXPECT_EQ(options.dataDir, "/tmp/data");
     EXPECT_EQ(options.language, "id");
+    EXPECT_EQ(options.readAlong, "off");
     EXPECT_EQ(options.scene, SceneList::SplashScreen);
     EXPECT_EQ(options.catalogueUrl, "http://127.0.0.1:9000");
     EXPECT_TRUE(options.help);
@@ -73,6 +75,8 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--frames", "+5"}, "--frames wants"},
         {{"--size", " 640x360"}, "--size wants"},
         {{"--language", "fr"}, "--language is en or id, not 'fr'"},
+        {{"--read-along", "yes"}, "--read-along is on or off, not 'yes'"},
+        {{"--read-along"}, "--read-along needs a value"},
         {{"--screenshot="}, "--screenshot needs a non-empty path"},
         {{"--script"}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
@@ -113,6 +117,6 @@ TEST(CommandLine, SceneTakesEveryBuiltSceneAndRefusesTheOthersNamingTheBuiltOnes
 TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
-                             "--language", "--scene", "--catalogue-url", "--help"})
+                             "--language", "--read-along", "--scene", "--catalogue-url", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -144,10 +144,11 @@ TEST_F(DesktopProgram, TheSameScriptGivesTheSamePictures) {
     EXPECT_EQ(a, read(path("b2.png")));
 }
 
-TEST_F(DesktopProgram, TheLanguageFlagIsStoredAsTheReadersChoice) {
-    ASSERT_EQ(run("--headless --frames 2 --language id"), 0) << errors();
-    EXPECT_NE(read(path("data/settings.json")).find("\"language\" : false"), std::string::npos)
-        << read(path("data/settings.json"));
+TEST_F(DesktopProgram, TheLanguageAndReadAlongFlagsAreStoredAsTheReadersChoice) {
+    ASSERT_EQ(run("--headless --frames 2 --language id --read-along off"), 0) << errors();
+    const std::string settings = read(path("data/settings.json"));
+    EXPECT_NE(settings.find("\"language\" : false"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"ReadAlong\" : false"), std::string::npos) << settings;
 }
 
 TEST_F(DesktopProgram, TheSceneFlagOpensThatSceneAfterTheSplash) {

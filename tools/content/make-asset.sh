@@ -3,7 +3,7 @@
 # call per output file:
 #
 #   make-asset.sh picture SOURCE.svg OUTPUT.png ZOOM
-#   make-asset.sh speech  SOURCE.txt OUTPUT.mp3 VOICE SPEED
+#   make-asset.sh speech  SOURCE.txt OUTPUT.mp3 SYNTHESISER VOICE PACE SPEAK_WORDS
 #   make-asset.sh sound   SOURCE.recipe OUTPUT.mp3
 #   make-asset.sh copy    SOURCE OUTPUT
 #   make-asset.sh thumbnail PAGE.png|- OUTPUT.png NUMBER   (- : no art yet, a numbered card)
@@ -12,6 +12,13 @@
 # only when the tool succeeded and the result is not empty, so a failed step
 # never leaves an empty or half-written asset behind. Every failure names the
 # output and its source.
+#
+# Every sound is brought to the loudness of its kind (EBU R128, measured by
+# ffmpeg's ebur128 filter; the targets below, explained in docs/content.md)
+# with its true peak at most -1 dBTP after encoding. Narration, effects and
+# interface sounds lose their leading and trailing silence; music loops keep
+# their exact length. A narration also gets its read-along timings beside it
+# (OUTPUT with .json for .mp3).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -44,9 +51,10 @@ need() {
 mkdir -p "$(dirname "$out")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vesu-content.XXXXXX")"
 partial="$(dirname "$out")/.$(basename "$out").partial"
-trap 'rm -rf "$work"; rm -f "$partial"' EXIT
+trap 'rm -rf "$work"; rm -f "$partial" ${json_partial:+"$json_partial"}' EXIT
 
 log="$work/tool.log"
+json_partial=""
 run() {
   if ! "$@" >"$log" 2>&1; then
     sed 's/^/    /' "$log" >&2
@@ -54,12 +62,105 @@ run() {
   fi
 }
 
-# lame with the settings of each kind of sound: narration and effects mono,
-# music stereo; a constant bit rate keeps frame-header durations exact.
-encode_mp3() {
-  local wav="$1" bitrate="$2"
+# Loudness targets in LUFS: integrated loudness, or for sounds shorter than
+# 0.4 s (which the standard's gating cannot measure) the momentary maximum
+# with the sound followed by silence.
+readonly TARGET_NARRATION=-16 TARGET_MUSIC=-30 TARGET_EFFECT=-20 TARGET_INTERFACE=-23
+readonly CEILING_DBTP=-2.0 CEILING_ENCODED_DBTP=-1.2 SHORT_SECONDS=0.4
+# Silence kept before and after a trimmed sound, and what counts as silence.
+readonly LEAD_SECONDS=0.04 TAIL_SECONDS=0.08 SILENCE_DB=-45
+
+calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
+seconds_of() { soxi -D "$1"; }
+
+# loudness FILE SHORT : prints "LOUDNESS TRUE_PEAK" as ffmpeg's ebur128 filter
+# measures them; SHORT=1 gives the momentary maximum in place of the integrated
+# loudness.
+loudness() {
+  local file="$1" short="$2" filter="ebur128=peak=true:framelog=info"
+  [ "$short" = 1 ] && filter="apad=pad_dur=0.5,$filter"
+  ffmpeg -nostdin -hide_banner -nostats -i "$file" -af "$filter" -f null - 2>&1 | awk -v short="$short" '
+    / M:/ { for (k = 1; k <= NF; k++) if ($k ~ /^M:/) {
+              v = ($k == "M:") ? $(k + 1) : substr($k, 3)
+              if (v != "nan" && (m == "" || v + 0 > m + 0)) m = v } }
+    /Integrated loudness:/ { g = 1 }
+    g && / I:/ && i == "" { i = $2 }
+    /True peak:/ { p = 1 }
+    p && /Peak:/ && tp == "" { tp = $2 }
+    END { print (short == 1 ? m : i), tp }'
+}
+
+is_short() { awk -v d="$(seconds_of "$1")" -v s="$SHORT_SECONDS" 'BEGIN { print (d < s) ? 1 : 0 }'; }
+
+# level IN OUT TARGET : IN at TARGET LUFS with its true peak at most
+# CEILING_DBTP, written as 32-bit float. A sound whose peaks stand far above
+# its loudness is limited (ffmpeg's alimiter) rather than left quieter.
+level() {
+  local in="$1" out="$2" target="$3" short value tp gain pass
+  short="$(is_short "$in")"
+  run sox "$in" -e floating-point -b 32 "$work/level_0.wav"
+  for pass in 1 2 3 4; do
+    read -r value tp < <(loudness "$work/level_0.wav" "$short")
+    case "$value" in ''|*inf*|nan) fail "no loudness to measure (silent?)" ;; esac
+    gain="$(calc "$target - ($value)")"
+    if awk -v g="$gain" -v t="$tp" -v c="$CEILING_DBTP" 'BEGIN { exit !(g < 0.2 && g > -0.2 && t <= c) }'; then
+      break
+    fi
+    run sox "$work/level_0.wav" -e floating-point -b 32 "$work/level_1.wav" gain "$gain"
+    if awk -v t="$tp" -v g="$gain" -v c="$CEILING_DBTP" 'BEGIN { exit !(t + g > c) }'; then
+      run ffmpeg -nostdin -v error -y -i "$work/level_1.wav" -c:a pcm_f32le \
+        -af "alimiter=limit=$(calc "10 ^ (($CEILING_DBTP - 0.7) / 20)"):level=false:latency=true:attack=2:release=60" \
+        "$work/level_2.wav"
+      mv -f "$work/level_2.wav" "$work/level_0.wav"
+    else
+      mv -f "$work/level_1.wav" "$work/level_0.wav"
+    fi
+  done
+  # Still above the ceiling after the passes: lower it (a little below target).
+  read -r value tp < <(loudness "$work/level_0.wav" "$short")
+  gain="$(awk -v t="$tp" -v c="$CEILING_DBTP" 'BEGIN { printf "%.2f", (t > c) ? c - t : 0 }')"
+  run sox "$work/level_0.wav" -e floating-point -b 32 "$out" gain "$gain"
+}
+
+# trim IN OUT : IN without its leading and trailing silence, keeping
+# LEAD_SECONDS and TAIL_SECONDS, with a few milliseconds of fade at each cut.
+trim() {
+  # Two passes: after silence sox no longer knows the length, and the fade needs it.
+  run sox "$1" "$work/trim_cut.wav" silence 1 0.005 "${SILENCE_DB}d" reverse silence 1 0.005 "${SILENCE_DB}d" reverse
+  run sox "$work/trim_cut.wav" "$2" fade q 0.003 -0 0.012 pad "$LEAD_SECONDS" "$TAIL_SECONDS"
+}
+
+# onset FILE : seconds before FILE first comes within 30 dB of its own peak.
+onset() {
+  run sox "$1" "$work/onset_norm.wav" gain -n 0
+  run sox "$work/onset_norm.wav" "$work/onset_cut.wav" silence 1 0.001 -30d
+  calc "$(seconds_of "$work/onset_norm.wav") - $(seconds_of "$work/onset_cut.wav")"
+}
+
+# encode WAV BITRATE : lame with the settings of each kind of sound (narration
+# and effects mono, music stereo; a constant bit rate keeps frame-header
+# durations exact), into the partial output. The encoder can raise the true
+# peak a little; a result above CEILING_ENCODED_DBTP is encoded again lower.
+encode() {
+  local wav="$1" bitrate="$2" short tp excess
   need lame
-  run lame --quiet --noreplaygain -b "$bitrate" "$wav" "$partial"
+  short="$(is_short "$wav")"
+  run sox "$wav" -b 16 "$work/encode_in.wav"
+  run lame --quiet --noreplaygain -b "$bitrate" "$work/encode_in.wav" "$partial"
+  read -r _ tp < <(loudness "$partial" "$short")
+  excess="$(awk -v t="$tp" -v c="$CEILING_ENCODED_DBTP" 'BEGIN { printf "%.2f", (t > c) ? t - c + 0.2 : 0 }')"
+  if [ "$excess" != "0.00" ]; then
+    run sox "$wav" -b 16 "$work/encode_in.wav" gain "-$excess"
+    run lame --quiet --noreplaygain -b "$bitrate" "$work/encode_in.wav" "$partial"
+  fi
+}
+
+# trimmed_and_levelled IN OUT TARGET : trim, level, and trim what the new level
+# turned into silence.
+trimmed_and_levelled() {
+  trim "$1" "$work/tl_trimmed.wav"
+  level "$work/tl_trimmed.wav" "$work/tl_levelled.wav" "$3"
+  trim "$work/tl_levelled.wav" "$2"
 }
 
 case "$kind" in
@@ -69,17 +170,40 @@ case "$kind" in
     run rsvg-convert --format=png --zoom="$zoom" --output="$partial" "$src"
     ;;
   speech)
-    voice="${4:?voice}"
-    speed="${5:-140}"
-    need espeak-ng
+    synthesiser="${4:?synthesiser}"
+    voice="${5:?voice}"
+    pace="${6:?pace}"
+    speak_words="${7:?speak-words tool}"
     need sox
+    need ffmpeg
     grep -q '[[:alpha:]]' "$src" || fail "story text is empty"
-    run espeak-ng -v "$voice" -s "$speed" -g 4 -f "$src" -w "$work/raw.wav"
+    # What the synthesiser reads: the spoken form beside the text when there
+    # is one (interjections as they sound), else the text itself.
+    spoken="${src%.txt}.say"
+    [ -f "$spoken" ] || spoken="$src"
+    case "$synthesiser" in
+      festival)
+        need festival
+        run festival -b "(set! vesu-args (list \"$spoken\" \"$work/raw.wav\" \"$work/raw.words\" \"$pace\"))" \
+          "$here/festival-words.scm"
+        ;;
+      espeak-ng)
+        run "$speak_words" speak "$voice" "$pace" "$spoken" "$work/raw.wav" "$work/raw.words"
+        ;;
+      *) fail "unknown synthesiser '$synthesiser'" ;;
+    esac
     # One steady level, gently compressed so that the voice stands above the
-    # music that keeps playing under it; a short breath before and after.
-    run sox "$work/raw.wav" -r 44100 "$work/voice.wav" \
-      highpass 80 compand 0.02,0.2 6:-70,-60,-20 -8 -90 0.05 gain -n -1 pad 0.25 0.4
-    encode_mp3 "$work/voice.wav" 64
+    # music that keeps playing under it.
+    run sox "$work/raw.wav" -r 44100 "$work/voice.wav" highpass 80 compand 0.02,0.2 6:-70,-60,-20 -8 -90 0.05
+    trimmed_and_levelled "$work/voice.wav" "$work/final.wav" "$TARGET_NARRATION"
+    encode "$work/final.wav" 64
+    # The timings count from the start of the file as a player decodes it
+    # (ffmpeg, like the phone's player, drops the encoder's delay).
+    run ffmpeg -nostdin -v error -y -i "$partial" "$work/decoded.wav"
+    shift_seconds="$(calc "$(onset "$work/decoded.wav") - $(onset "$work/raw.wav")")"
+    json_partial="$(dirname "$out")/.$(basename "${out%.mp3}").json.partial"
+    run "$speak_words" timings "$src" "$work/raw.words" "$shift_seconds" "$(seconds_of "$work/decoded.wav")" \
+      "$json_partial"
     ;;
   sound)
     need sox
@@ -98,8 +222,22 @@ case "$kind" in
       sed 's/^/    /' "$log" >&2
       fail "recipe failed"
     fi
-    channels="$(soxi -c "$work/final.wav" 2>/dev/null || echo 1)"
-    if [ "$channels" -ge 2 ]; then encode_mp3 "$work/final.wav" 128; else encode_mp3 "$work/final.wav" 96; fi
+    need ffmpeg
+    case "$(basename "$(dirname "$src")")" in
+      music)
+        # A constant gain keeps the loop's length and its seam.
+        level "$work/final.wav" "$work/levelled.wav" "$TARGET_MUSIC"
+        encode "$work/levelled.wav" 128
+        ;;
+      ui)
+        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_INTERFACE"
+        encode "$work/levelled.wav" 96
+        ;;
+      *)
+        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_EFFECT"
+        encode "$work/levelled.wav" 96
+        ;;
+    esac
     ;;
   copy)
     cp "$src" "$partial" || fail "copy failed"
@@ -124,4 +262,8 @@ case "$kind" in
 esac
 
 [ -s "$partial" ] || fail "the tool wrote nothing"
+if [ -n "$json_partial" ]; then
+  [ -s "$json_partial" ] || fail "no read-along timings were written"
+  mv -f "$json_partial" "${out%.mp3}.json"
+fi
 mv -f "$partial" "$out"

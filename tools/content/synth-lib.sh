@@ -105,6 +105,7 @@ noise_burst() {
 }
 
 # say OUT VOICE PITCH SPEED TEXT : a spoken line for a character, from espeak-ng.
+# TEXT may hold espeak-ng phonemes in [[...]] (a hum "[[m'm::]]", not "Mmm").
 say() {
   local out="$1" voice="$2" pitch="$3" speed="$4" text="$5"
   espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$WORK/say_raw.wav" "$text"

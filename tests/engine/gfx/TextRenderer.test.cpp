@@ -156,5 +156,37 @@ TEST(TextRenderer, AndikaWhenInstalledMeasuresDifferentlyFromDejaVu) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(TextRenderer, RangeBoxesCoverTheInkOfTheirBytesOnEachLine) {
+    TextRenderer text;
+    const TextStyle wrapped = style(120, TextAlign::Center);
+    const std::string words = "one two three four";
+    const std::vector<std::string> lines = text.breakLines(words, wrapped);
+    ASSERT_GE(lines.size(), 2u);
+    const Image image = text.render(words, wrapped);
+
+    // "two" on the first line: its box holds ink, the gap before it none.
+    const std::size_t two = words.find("two");
+    const std::vector<PixelRect> boxes = text.rangeBoxes(words, wrapped, two, two + 3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].y, 0);
+    EXPECT_GT(boxes[0].width, 10);
+    auto inkIn = [&image](int x0, int x1, int y0, int y1) {
+        int ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink += image.getPixel(x, y).a > 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(boxes[0].x, boxes[0].x + boxes[0].width, boxes[0].y, boxes[0].y + boxes[0].height), 20);
+    const int bandTop = boxes[0].y, bandBottom = boxes[0].y + boxes[0].height;
+    EXPECT_EQ(inkIn(boxes[0].x - 4, boxes[0].x, bandTop, bandBottom), 0);  // the space before it
+
+    // A range across the line break gives one box per line, the second lower down.
+    const std::vector<PixelRect> across = text.rangeBoxes(words, wrapped, two, words.size());
+    ASSERT_EQ(across.size(), lines.size());
+    EXPECT_GT(across[1].y, across[0].y);
+    EXPECT_TRUE(text.rangeBoxes(words, wrapped, 3, 3).empty());
+    EXPECT_TRUE(text.rangeBoxes(words, wrapped, 50, 60).empty());
+}
+
 }  // namespace
 }  // namespace vesu

@@ -150,5 +150,41 @@ TEST(LabelDrawing, LinesAlignWithinTheGivenWidth) {
     }
 }
 
+TEST(LabelDrawing, AColourSpanRecoloursItsWordWithoutRasterisingAgain) {
+    Stage stage(300, 60);
+    Label* label = Label::create("HH MM HH", kFont, 32);
+    label->setColor(Color3B(255, 0, 0));
+    label->setAnchorPoint(Point(0, 0));
+    stage.scene->addChild(label);
+    (void)stage.driver.screenshot();
+    const unsigned renders = label->getRenderCount();
+
+    label->setColorSpans({ColorSpan{3, 5, Color3B(0, 0, 255)}});  // "MM"
+    const Image frame = stage.driver.screenshot();
+    // Blue over the middle word (red only in its glyphs' soft edges), red on both sides of it.
+    double blueX = 0, redX = 0;
+    int blue = 0, red = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const Color4B c = frame.getPixel(x, y);
+            if (c.b > 128 && c.b > 2 * c.r) blueX += x, ++blue;
+            if (c.r > 128 && c.b == 0) redX += x, ++red;
+        }
+    ASSERT_GT(blue, 50);
+    ASSERT_GT(red, 100);
+    const float width = label->getContentSize().width;
+    EXPECT_NEAR(blueX / blue, width / 2, width / 10);
+    EXPECT_NEAR(redX / red, width / 2, width / 10);  // red balanced on both sides
+    EXPECT_EQ(label->getRenderCount(), renders);
+
+    label->setColorSpans({});
+    const Image plain = stage.driver.screenshot();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) EXPECT_EQ(plain.getPixel(x, y).b, 0);
+    label->setColorSpans({ColorSpan{0, 2, Color3B(0, 0, 255)}});
+    label->setString("other");
+    EXPECT_TRUE(label->getColorSpans().empty());  // a new text drops the spans
+}
+
 }  // namespace
 }  // namespace vesu
