@@ -154,7 +154,6 @@ void Page0::onLoaded(vesu::Node*) {
         nameField->setString(manager()->getUserName());
     }
     birthdayField = makeField(labelDate, kDatePlaceholder);
-    vesu::releaseAndClear(blinkAction);
     blinkAction = vesu::RepeatForever::create(
         vesu::Sequence::create({vesu::FadeOut::create(kBlinkSeconds), vesu::FadeIn::create(kBlinkSeconds)}));
     if (blinkAction) blinkAction->retain();
@@ -222,17 +221,14 @@ void Page0::onTouchesBegan(const vesu::TouchSet& touches) {
     if (touches.empty() || !nodeRoot) return;
     Point location = touches.front()->getLocation();
     manager()->getTouchEffect()->showTouchEffect(location);
-    Point local = nodeRoot->convertToNodeSpace(location);
-    if (recordButton && recordButton->getBoundingBox().containsPoint(local) && recordState == Recorded)
-        recordState = Pressed;
+    if (isOnRecordButton(nodeRoot->convertToNodeSpace(location)) && recordState == Recorded) recordState = Pressed;
 }
 
 void Page0::onTouchesMoved(const vesu::TouchSet& touches) {
     if (touches.empty() || !nodeRoot) return;
     Point location = touches.front()->getLocation();
     manager()->getTouchEffect()->showTouchEffect(location);
-    Point local = nodeRoot->convertToNodeSpace(location);
-    bool onButton = recordButton && recordButton->getBoundingBox().containsPoint(local);
+    bool onButton = isOnRecordButton(nodeRoot->convertToNodeSpace(location));
     if (onButton && recordState == Recorded) recordState = Pressed;
     if (!onButton && recordState == Pressed) recordState = Recorded;
     if (isManualFlip()) curlPage(location, false);
@@ -265,8 +261,12 @@ void Page0::onTouchesEnded(const vesu::TouchSet& touches) {
     manager()->getTouchEffect()->hideTouchEffect();
 }
 
+bool Page0::isOnRecordButton(const Point& local) const {
+    return recordButton && recordButton->getBoundingBox().containsPoint(local);
+}
+
 void Page0::reactToRecordButton(const Point& local) {
-    if (!recordButton || !recordButton->getBoundingBox().containsPoint(local)) return;
+    if (!isOnRecordButton(local)) return;
     switch (recordState) {
         case Pressed:
             ZvAnalytic::logEvent("Belongs to: Play recorded voice");
@@ -344,11 +344,10 @@ bool Page0::onTextFieldInsertText(vesu::TextField* field, const std::string& tex
 }
 
 bool Page0::onTextFieldDeleteBackward(vesu::TextField* field, const std::string& deleted) {
-    // The letter leaves from the right end of the name.
-    vesu::Label* letter = vesu::Label::create(deleted, labelName ? labelName->getFontName() : field->getFontName(),
-                                              labelName ? labelName->getFontSize() : field->getFontSize());
+    // The field has labelName's font, size and colour; the letter leaves from the right end of the name.
+    vesu::Label* letter = vesu::Label::create(deleted, field->getFontName(), field->getFontSize());
     if (!letter) return true;
-    letter->setColor(labelName ? labelName->getColor() : field->getColor());
+    letter->setColor(field->getColor());
     float width = field->getContentSize().width - letter->getContentSize().width;
     letter->setPosition(field->getPosition() + Point(width / 2, 0));
     addChild(letter);

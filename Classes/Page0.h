@@ -120,6 +120,7 @@ private:
     void flyAway(vesu::Label* letter);
     void stepRecordButton(float dt);
     [[nodiscard]] vesu::Texture* pictureFor(RecordState state) const;
+    [[nodiscard]] bool isOnRecordButton(const vesu::Point& local) const;
     void reactToRecordButton(const vesu::Point& local);
     void setButtonsEnabled(bool enabled);
 

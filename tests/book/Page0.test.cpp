@@ -204,6 +204,8 @@ TEST(Page0, TheNameIsStoredOnlyWhenTheKeyboardCloses) {
 
         // Leaving the page with the keyboard open stores the name too.
         tap(book, page, "labelName");
+        book.advance(0.3f);
+        EXPECT_LT(page->getNameField()->getOpacity(), 255) << "it blinks again";
         keyboard().insertText("a");
         manager()->switchPage(SceneList::Page1, TransitionList::None, false);
         book.step(2);

@@ -203,6 +203,8 @@ TEST(StoryPage, AReleasedForwardCurlFinishesTheTurnAndSetsTheNextPagesFlag) {
     });
 }
 
+namespace {
+
 // The last built story page whose next page is not built yet.
 SceneList pageBeforeAGap() {
     for (int value = int(SceneList::Page17); value >= int(SceneList::Page1); --value) {
@@ -211,6 +213,8 @@ SceneList pageBeforeAGap() {
     }
     return SceneList::MainMenu;
 }
+
+}  // namespace
 
 TEST(StoryPage, ATurnToASceneNotBuiltYetLeavesThePageAsItWas) {
     const SceneList scene = pageBeforeAGap();
