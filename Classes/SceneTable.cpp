@@ -2,6 +2,7 @@
 
 #include "Classes/Credit.h"
 #include "Classes/MainMenuScene.h"
+#include "Classes/Page0.h"
 #include "Classes/Page1.h"
 #include "Classes/Page2.h"
 #include "Classes/Page3.h"
@@ -52,6 +53,7 @@ const std::vector<SceneEntry>& SceneTable::entries() {
     static const std::vector<SceneEntry> scenes = {
         sceneEntry<SplashScreen>(SceneList::SplashScreen, "SplashScreen"),
         sceneEntry<MainMenuScene>(SceneList::MainMenu, "MainMenu"),
+        sceneEntry<Page0>(SceneList::Page0, "Page0"),
         sceneEntry<Page1>(SceneList::Page1, "Page1"),
         sceneEntry<Page2>(SceneList::Page2, "Page2"),
         sceneEntry<Page3>(SceneList::Page3, "Page3"),

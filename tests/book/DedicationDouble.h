@@ -11,7 +11,7 @@
 
 namespace book::testkit {
 
-// A stand-in for the dedication page until Page0 exists (the book tests and
+// A stand-in for the dedication page, apart from Page0 (the book tests and
 // the JVM test host use it): a layer with a photo frame that notes what the
 // host's callbacks asked of it.
 class DedicationDouble : public vesu::Layer, public DedicationPage {

@@ -247,7 +247,7 @@ TEST(MainMenu, WithPageDraggingOffThePlayButtonOpensTheBook) {
         EXPECT_EQ(analytics.count("Session Using Page Control : Button"), 1u);
         EXPECT_EQ(analytics.count("Session Language: English"), 1u);
         EXPECT_FALSE(play->isEnabled());
-        EXPECT_TRUE(log.contains("switchPage: scene 2")) << "the dedication page is not built yet";
+        EXPECT_TRUE(log.contains("SCENE: switched to Page0"));
     });
 }
 
@@ -272,7 +272,7 @@ TEST(MainMenu, DraggingTheCornerOpensTheBook) {
         EXPECT_FALSE(scene->isTouchEnabled());
         book.advance(2.0f);  // 20 units a frame to the left edge
         EXPECT_TRUE(log.contains("animation complete"));
-        EXPECT_TRUE(log.contains("switchPage: scene 2"));
+        EXPECT_TRUE(log.contains("SCENE: switched to Page0"));
         EXPECT_EQ(analytics.count("Session Using Page Control : Flip"), 1u);
         EXPECT_EQ(analytics.count("Session Language: English"), 1u);
     });

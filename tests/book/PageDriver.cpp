@@ -24,10 +24,12 @@ StoryPage* PageDriver::open(SceneList scene, applicationLanguage language, bool 
     return runningPage();
 }
 
-StoryPage* PageDriver::runningPage() {
+StoryPage* PageDriver::runningPage() { return running<StoryPage>(); }
+
+vesu::Node* PageDriver::runningLayer() {
     vesu::Scene* scene = vesu::Director::getInstance()->getRunningScene();
     if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<StoryPage*>(scene->getChildren().front());
+    return scene->getChildren().front();
 }
 
 void PageDriver::finishIntro() {

@@ -17,10 +17,11 @@ class TimelinePlayer;
 
 namespace book::testkit {
 
-// Drives one story page of the book booted by a BookHarness: opens it
-// through the scene manager (as a turn with no transition does), plays its
-// intro, ends its narration as the host would, and touches its members
-// where they are on screen.
+// Drives one page of the book booted by a BookHarness: opens it through the
+// scene manager (as a turn with no transition does), plays its intro, ends
+// its narration as the host would, and touches its members where they are
+// on screen. The story-page helpers work on StoryPage; running<Page>() gives
+// any other scene class (Page0, MainMenuScene ...).
 class PageDriver {
 public:
     explicit PageDriver(BookHarness& book) : book_(book) {}
@@ -30,6 +31,13 @@ public:
     StoryPage* open(SceneList scene, applicationLanguage language = English, bool manualFlip = true);
     // The running story page, or null (also during a transition).
     [[nodiscard]] static StoryPage* runningPage();
+    // The running scene's page as any scene class (Page0, MainMenuScene ...), or null.
+    template <typename Page>
+    [[nodiscard]] static Page* running() {
+        return dynamic_cast<Page*>(runningLayer());
+    }
+    // The running scene's first child (the scene class's layer), or null (also during a transition).
+    [[nodiscard]] static vesu::Node* runningLayer();
     // Steps until the page's start timeline has ended.
     void finishIntro();
     // The host reports the end of the narration that plays.
