@@ -86,7 +86,6 @@ Page0* Page0::getInstance() { return gInstance; }
 
 const vesu::SceneClass<Page0>& Page0::sceneClass() {
     static const auto table = vesu::SceneClass<Page0>("Page0")
-                                  .optional("pageSelectionButton", &Page0::pageSelectionButton)
                                   .member("nextButton", &Page0::nextButton)
                                   .member("prevButton", &Page0::prevButton)
                                   .member("labelName", &Page0::labelName)
@@ -97,7 +96,6 @@ const vesu::SceneClass<Page0>& Page0::sceneClass() {
                                   .member("bg_prev", &Page0::bg_prev)
                                   .menu("pressedNext", &Page0::pressedNext)
                                   .menu("pressedBack", &Page0::pressedBack)
-                                  .menu("pageSelection", &Page0::pageSelection)
                                   .callback("introDone", &Page0::introDone);
     return table;
 }
@@ -205,13 +203,8 @@ void Page0::pressedBack() {
     setButtonsEnabled(false);
 }
 
-void Page0::pageSelection() {
-    // The browser joins here once it exists; until then the page stays as it is.
-    Log::info("Page0: the page browser is not built yet");
-}
-
 void Page0::setButtonsEnabled(bool enabled) {
-    for (vesu::MenuItemImage* button : {pageSelectionButton, nextButton, prevButton})
+    for (vesu::MenuItemImage* button : {nextButton, prevButton})
         if (button) button->setEnabled(enabled);
 }
 

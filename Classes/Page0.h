@@ -77,7 +77,6 @@ public:
     void introDone();
     void pressedNext();
     void pressedBack();
-    void pageSelection();
 
     // Every touch end says whether it hit the name, the birthday or the photo.
     void onClickTrackNode(bool hit);
@@ -140,7 +139,6 @@ private:
     CornerHint hint;
     bool isIntroDone = false;
 
-    vesu::MenuItemImage* pageSelectionButton = nullptr;
     vesu::MenuItemImage* nextButton = nullptr;
     vesu::MenuItemImage* prevButton = nullptr;
     vesu::Label* labelName = nullptr;
