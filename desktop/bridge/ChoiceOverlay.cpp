@@ -3,6 +3,7 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
@@ -13,6 +14,9 @@ using vesu::Point;
 namespace {
 
 constexpr const char* kFont = "fonts/Andika-Regular.ttf";
+
+// The text renderer opens fonts itself, so it is given the file on disk.
+std::string fontFile() { return vesu::FileUtils::getInstance().diskPathForAsset(kFont); }
 constexpr Color4B kDim(0x3A, 0x2A, 0x20, 150);
 constexpr Color4B kCream(0xFF, 0xF6, 0xE0, 255);
 constexpr Color4B kCoral(0xE8, 0x5D, 0x4A, 255);
@@ -34,7 +38,7 @@ bool ChoiceOverlay::init(const std::string& title, const std::vector<Button>& bu
     handler_ = std::move(handler);
     panel_ = vesu::LayerColor::create(kCream, panelSize().width, panelSize().height);
     addChild(panel_);
-    titleLabel_ = vesu::Label::create(title_, kFont, 34, vesu::Size(panelSize().width - 60, 0), vesu::TextAlign::Center);
+    titleLabel_ = vesu::Label::create(title_, fontFile(), 34, vesu::Size(panelSize().width - 60, 0), vesu::TextAlign::Center);
     titleLabel_->setColor(kInk);
     titleLabel_->setAnchorPoint(Point(0.5f, 0.5f));
     panel_->addChild(titleLabel_);
@@ -42,7 +46,7 @@ bool ChoiceOverlay::init(const std::string& title, const std::vector<Button>& bu
         vesu::LayerColor* node = vesu::LayerColor::create(kCoral, button.width, kButtonHeight);
         node->setAnchorPoint(Point(0.5f, 0.5f));
         node->setPosition(Point(panelSize().width / 2 + button.offset.x, panelSize().height / 2 + button.offset.y));
-        vesu::Label* text = vesu::Label::create(button.text, kFont, 30);
+        vesu::Label* text = vesu::Label::create(button.text, fontFile(), 30);
         text->setAnchorPoint(Point(0.5f, 0.5f));
         text->setPosition(Point(button.width / 2, kButtonHeight / 2));
         node->addChild(text);
