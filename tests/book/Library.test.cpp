@@ -5,6 +5,8 @@
 // and the shelf after every fault of the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "Classes/SoundManager.h"
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/bridge/HostRecorder.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Texture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -462,4 +465,23 @@ TEST(Library, TheShelfSurvivesEveryFaultOfTheServer) {
                 EXPECT_NE(entry.PACKAGE_NAME, "com.kavro.vesutarvok");
         });
     }
+}
+
+// The tiles added below the wall for long lists meet it top to bottom: the
+// wall's last row must run on into its first as its rows run on into each other.
+TEST(Library, TheWallPictureStacksWithoutASeam) {
+    vesu::Image wall = vesu::Image::loadFromFile(std::string(VESU_ASSETS_DIR) +
+                                                 "/ccbResources/Library/BG_library_new_retina.png");
+    ASSERT_FALSE(wall.isEmpty());
+    auto rowDifference = [&](int a, int b) {
+        double sum = 0;
+        for (int x = 0; x < wall.getWidth(); ++x) {
+            vesu::Color4B p = wall.getPixel(x, a), q = wall.getPixel(x, b);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+        return sum / wall.getWidth();
+    };
+    double largestInside = 0;
+    for (int y = 0; y + 1 < wall.getHeight(); ++y) largestInside = std::max(largestInside, rowDifference(y, y + 1));
+    EXPECT_LE(rowDifference(wall.getHeight() - 1, 0), largestInside);
 }
