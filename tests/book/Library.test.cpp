@@ -133,11 +133,23 @@ Library* openShelfFromTheParentsPage(BookHarness& book) {
     return Library::getInstance();
 }
 
-// Boots the book against a server of `books` books, waits for every cover and opens the shelf.
-Library* shelfOf(BookHarness& book, const LogCapture& log, const LocalCatalogueServer& server,
-                 const ServedBooks& books) {
-    launchAgainst(book, log, server.url(), books.coversCompleted());
-    return openShelfFromTheParentsPage(book);
+// Serves n books from the project's server, boots the book in a fresh
+// process, waits for every cover and runs body(book, shelf) on the shelf
+// opened from the parents' page.
+template <typename Body>
+void onShelfOf(int books, Body body, int frameWidth = 1366, int frameHeight = 768) {
+    ServedBooks served(books);
+    ServerFolder folder(catalogueOf(served.entries), served.covers);
+    LocalCatalogueServer server(folder.path());
+    DataFolder data;
+    inFreshProcess([&] {
+        LogCapture log;
+        BookHarness book(data.path(), frameWidth, frameHeight);
+        launchAgainst(book, log, server.url(), served.coversCompleted());
+        Library* library = openShelfFromTheParentsPage(book);
+        ASSERT_NE(library, nullptr);
+        body(book, library);
+    });
 }
 
 // The finger goes down at one design point, moves once to another and lifts there.
@@ -168,15 +180,7 @@ TEST(Library, ShelvesBackgroundsAndTheScrollRangeFollowTheNumberOfBooks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.books);
-        ServedBooks books(c.books);
-        ServerFolder folder(catalogueOf(books.entries), books.covers);
-        LocalCatalogueServer server(folder.path());
-        DataFolder data;
-        inFreshProcess([&] {
-            LogCapture log;
-            BookHarness book(data.path());
-            Library* library = shelfOf(book, log, server, books);
-            ASSERT_NE(library, nullptr);
+        onShelfOf(c.books, [&](BookHarness&, Library* library) {
             vesu::Node* root = library->getMember("m_sprRoot");
             vesu::Node* firstShelf = library->getMember("m_rakTemplate");
             ASSERT_TRUE(root && firstShelf);
@@ -206,14 +210,8 @@ TEST(Library, ShelvesBackgroundsAndTheScrollRangeFollowTheNumberOfBooks) {
 }
 
 TEST(Library, BooksStandThreeToAShelfWithTheirButtonsBelow) {
-    ServedBooks books(10);
-    ServerFolder folder(catalogueOf(books.entries), books.covers);
-    LocalCatalogueServer server(folder.path());
-    DataFolder data;
-    inFreshProcess([&] {
-        LogCapture log;
-        BookHarness book(data.path());
-        Shelf shelf(shelfOf(book, log, server, books));
+    onShelfOf(10, [](BookHarness&, Library* library) {
+        Shelf shelf(library);
         ASSERT_NE(shelf.cover(4), nullptr);
         EXPECT_EQ(shelf.cover(4)->getPosition(), Point(340, 105));
         EXPECT_FLOAT_EQ(shelf.cover(4)->getScale(), 0.5f);
@@ -233,15 +231,7 @@ TEST(Library, TheWallScrollsOnlyStrictlyInsideItsRange) {
     // The second surface has twice the pixels of the design: the wall still follows the finger.
     for (const Case& c : {Case{10, 1366, 768}, Case{10, 2732, 1536}, Case{4, 1366, 768}, Case{3, 1366, 768}}) {
         SCOPED_TRACE(std::to_string(c.books) + " books at " + std::to_string(c.frameWidth));
-        ServedBooks books(c.books);
-        ServerFolder folder(catalogueOf(books.entries), books.covers);
-        LocalCatalogueServer server(folder.path());
-        DataFolder data;
-        inFreshProcess([&] {
-            LogCapture log;
-            BookHarness book(data.path(), c.frameWidth, c.frameHeight);
-            Library* library = shelfOf(book, log, server, books);
-            ASSERT_NE(library, nullptr);
+        onShelfOf(c.books, [&](BookHarness& book, Library* library) {
             vesu::Node* root = library->getMember("m_sprRoot");
             ASSERT_FLOAT_EQ(root->getPositionY(), 384);
             drag(book, Point(kWallX, 300), Point(kWallX, 400));
@@ -258,7 +248,7 @@ TEST(Library, TheWallScrollsOnlyStrictlyInsideItsRange) {
             EXPECT_FLOAT_EQ(root->getPositionY(), 385);
             drag(book, Point(kWallX, 400), Point(kWallX, 399));
             EXPECT_FLOAT_EQ(root->getPositionY(), 385) << "384 is outside too";
-        });
+        }, c.frameWidth, c.frameHeight);
     }
 }
 
@@ -344,7 +334,8 @@ TEST(Library, BooksThatArrivedDuringThisRunWearTheNewBadgeUntilTheRestart) {
     inFreshProcess([&] {
         LogCapture log;
         BookHarness book(data.path());
-        Library* library = shelfOf(book, log, server, three);
+        launchAgainst(book, log, server.url(), three.coversCompleted());
+        Library* library = openShelfFromTheParentsPage(book);
         EXPECT_EQ(Shelf(library).badges, 3);
         library->pressedBack();
         book.advance(1.5f);
