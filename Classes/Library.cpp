@@ -1,5 +1,6 @@
 #include "Classes/Library.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -62,12 +63,6 @@ bool hasLink(const DLCListProperties& book) {
     if (CatalogueLinks::isWebOrStoreLink(book.LINK_URL)) return true;
     Log::error("LIBRARY: the link \"%s\" of book %d is neither a web nor a store link; it is not opened",
                book.LINK_URL.c_str(), book.ID);
-    return false;
-}
-
-bool contains(const std::vector<int>& values, int value) {
-    for (int entry : values)
-        if (entry == value) return true;
     return false;
 }
 
@@ -213,7 +208,7 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
         sprites->addChild(plate);
     }
 
-    if (contains(newEntries, index)) {
+    if (std::find(newEntries.begin(), newEntries.end(), index) != newEntries.end()) {
         Log::info("ADDING NEW INDICATOR TO: %d", index);
         vesu::Sprite* badge = vesu::Sprite::create(kNewBadge);
         badge->setScale(kPictureScale);
