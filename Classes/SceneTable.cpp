@@ -1,6 +1,7 @@
 #include "Classes/SceneTable.h"
 
 #include "Classes/Credit.h"
+#include "Classes/Library.h"
 #include "Classes/MainMenuScene.h"
 #include "Classes/Page0.h"
 #include "Classes/Page1.h"
@@ -23,6 +24,7 @@
 #include "Classes/Page9.h"
 #include "Classes/Page9b.h"
 #include "Classes/PageMoral.h"
+#include "Classes/PageParent.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SplashScreen.h"
 #include "engine/base/Log.h"
@@ -74,6 +76,8 @@ const std::vector<SceneEntry>& SceneTable::entries() {
         sceneEntry<Page16>(SceneList::Page16, "Page16"),
         sceneEntry<Page17>(SceneList::Page17, "Page17"),
         sceneEntry<PageMoral>(SceneList::PageMoral, "PageMoral"),
+        sceneEntry<PageParent>(SceneList::PageParent, "PageParent"),
+        sceneEntry<Library>(SceneList::Library, "Library"),
         sceneEntry<Credit>(SceneList::Credit, "Credit"),
     };
     return scenes;

@@ -10,11 +10,14 @@ if(TARGET vesu_book AND TARGET vesu_content_paths)
 
   file(GLOB_RECURSE book_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/book/*.test.cpp)
   add_executable(test_book ${book_test_sources} ${CMAKE_CURRENT_SOURCE_DIR}/book/FreshProcess.cpp
-                           ${CMAKE_CURRENT_SOURCE_DIR}/book/LocalCatalogueServer.cpp)
+                           ${CMAKE_CURRENT_SOURCE_DIR}/book/LocalCatalogueServer.cpp
+                           ${CMAKE_CURRENT_SOURCE_DIR}/book/CatalogueFixture.cpp)
   # The catalogue tests run the project's own catalogue server.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   target_compile_definitions(test_book PRIVATE VESU_PYTHON="${Python3_EXECUTABLE}"
-    VESU_CATALOGUE_SERVER="${PROJECT_SOURCE_DIR}/tools/catalogue-server/catalogue_server.py")
+    VESU_CATALOGUE_SERVER="${PROJECT_SOURCE_DIR}/tools/catalogue-server/catalogue_server.py"
+    VESU_CATALOGUE_DEMO_DIR="${VESU_CATALOGUE_DEMO_DIR}")
+  add_dependencies(test_book catalogue_demo)
   target_link_libraries(test_book PRIVATE vesu_book_host_desktop vesu_book_harness vesu_testsupport
                                           GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_book DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

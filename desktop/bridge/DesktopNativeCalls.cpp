@@ -1,6 +1,7 @@
 // The desktop host's answers to JNICalls. Each call is noted in the
 // HostRecorder (for tests) and answered by the desktop's own services: no
-// loading dialog is ever shown here, and other apps cannot be opened.
+// loading dialog is ever shown here, and other apps cannot be opened
+// (though a test may say which are installed).
 #include "ZvNative/JNICalls.h"
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/bridge/HostRecorder.h"
@@ -31,7 +32,7 @@ void JNICalls::openApp(const char* package) {
 
 bool JNICalls::isAppInstalled(const char* package) {
     HostRecorder::record("isAppInstalled " + text(package));
-    return false;
+    return services().isAppInstalled(text(package));
 }
 
 void JNICalls::showDatePicker() {

@@ -1,5 +1,6 @@
 #include "desktop/bridge/DesktopServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/SceneManager.h"
@@ -155,6 +156,10 @@ void DesktopServices::stopPlayRecord() {
 }
 
 bool DesktopServices::checkRecord() const { return recorder_.exists(); }
+
+bool DesktopServices::isAppInstalled(const std::string& package) const {
+    return std::find(installedApps_.begin(), installedApps_.end(), package) != installedApps_.end();
+}
 
 void DesktopServices::watchFrames() {
     vesu::Director::getInstance()->addFrameHook(kFrameHook, [this] { onFrame(); });

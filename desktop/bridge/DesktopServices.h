@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "desktop/bridge/VoiceRecorder.h"
 
@@ -33,6 +34,11 @@ public:
     void stopPlayRecord();
     [[nodiscard]] bool checkRecord() const;
     void openPhotoPicker();
+    // The other apps this machine pretends to have (none unless set): the
+    // desktop cannot start another app, but tests and demos can show the
+    // shelf of other books as it looks with some installed.
+    void setInstalledApps(std::vector<std::string> packages) { installedApps_ = std::move(packages); }
+    [[nodiscard]] bool isAppInstalled(const std::string& package) const;
     // The picture last dropped for the photo picker ("" when none).
     [[nodiscard]] const std::string& getPhotoPath() const { return photoPath_; }
 
@@ -76,5 +82,6 @@ private:
     ChoiceOverlay* dialog_ = nullptr;  // NOTE: holds one reference
     Dialog dialogKind_ = Dialog::None;
     std::string photoPath_;
+    std::vector<std::string> installedApps_;
     int day_ = 1, month_ = 1, year_ = 2018;
 };

@@ -20,11 +20,20 @@
 #include "engine/gfx/Image.h"
 #include "engine/platform/HttpClient.h"
 #include "tests/book/BookHarness.h"
+#include "tests/book/CatalogueFixture.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/LocalCatalogueServer.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
+using book::testkit::catalogueOf;
+using book::testkit::entry;
+using book::testkit::launchAgainst;
+using book::testkit::readFile;
+using book::testkit::ServerFolder;
+using book::testkit::stepUntilLogged;
+using book::testkit::writeFile;
+using book::testkit::writePicture;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::LocalCatalogueServer;
@@ -32,48 +41,6 @@ using vesu::testkit::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string entry(int id, const std::string& cover, const std::string& title = "") {
-    std::string name = title.empty() ? "Book " + std::to_string(id) : title;
-    return "{\"ID\": \"" + std::to_string(id) + "\", \"TITLE\": \"" + name + "\", \"IMG_URL\": \"" + cover +
-           "\", \"LINK_URL\": \"http://books.example/" + std::to_string(id) +
-           "\", \"PACKAGE_NAME\": \"com.example.book" + std::to_string(id) + "\"}";
-}
-
-std::string catalogueOf(const std::vector<std::string>& books) {
-    std::string text = "[";
-    for (size_t i = 0; i < books.size(); ++i) text += (i ? ",\n " : "") + books[i];
-    return text + "]";
-}
-
-void writePicture(const std::string& path, vesu::Color4B colour) {
-    vesu::Image picture(24, 18);
-    picture.fill(colour);
-    ASSERT_TRUE(picture.saveToFile(path)) << path;
-}
-
-// What the server serves: index.json and res/ with a picture for every name given.
-struct ServerFolder {
-    DataFolder folder;
-    ServerFolder(const std::string& index, const std::vector<std::string>& covers) {
-        writeFile(folder.path() + "/index.json", index);
-        fs::create_directories(folder.path() + "/res");
-        for (const std::string& cover : covers)
-            writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255});
-    }
-    [[nodiscard]] const std::string& path() const { return folder.path(); }
-};
 
 // The book's data folder inside a sandbox that must hold nothing else, so a
 // write beside or above the data folder shows.
@@ -101,39 +68,12 @@ struct Sandbox {
     }
 };
 
-// Steps the book's frames (the HTTP client's handlers run in them) until
-// every line is logged or the time is up.
-bool stepUntilLogged(BookHarness& book, const LogCapture& log, const std::vector<std::string>& lines,
-                     double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    auto allLogged = [&] {
-        return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return log.contains(l); });
-    };
-    while (!allLogged()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        book.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // Frames for a moment of real time: long enough for a request that was sent to arrive.
 void stepAWhile(BookHarness& book, int milliseconds = 300) {
     for (int i = 0; i < milliseconds / 5; ++i) {
         book.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-}
-
-// Boots the book against the server and waits for the catalogue's answer.
-SceneManager* launchAgainst(BookHarness& book, const LogCapture& log, const std::string& url,
-                            const std::vector<std::string>& awaited = {}) {
-    CatalogueServer::setBaseUrl(url);
-    book.launch();
-    std::vector<std::string> lines = {"GET VESU UPDATE completed"};
-    lines.insert(lines.end(), awaited.begin(), awaited.end());
-    EXPECT_TRUE(stepUntilLogged(book, log, lines)) << "no answer from " << url;
-    return SceneManager::getInstance();
 }
 
 std::vector<std::string> coversOf(const SceneManager* manager) {

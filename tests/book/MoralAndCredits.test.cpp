@@ -8,45 +8,32 @@
 
 #include "Classes/BookLinks.h"
 #include "Classes/Credit.h"
+#include "Classes/Library.h"
 #include "Classes/PageMoral.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "desktop/bridge/LinkOpener.h"
-#include "engine/director/Director.h"
 #include "engine/gfx/Texture.h"
 #include "engine/scene/MenuItemImage.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
-#include "tests/support/LogCapture.h"
 
 using book::testkit::AnalyticsLog;
 using book::testkit::BookHarness;
 using book::testkit::burstsWith;
 using book::testkit::DataFolder;
 using book::testkit::EffectLog;
+using book::testkit::hostWasAskedExactly;
 using book::testkit::inFreshProcess;
+using book::testkit::openScene;
 using book::testkit::PageDriver;
+using book::testkit::QuietLinks;
 using vesu::Point;
 
 namespace {
-
-// Launches the book, opens `scene` as a switch with no transition does and
-// returns its layer (null when it is not the running scene's).
-template <typename Layer>
-Layer* open(BookHarness& book, SceneList scene, applicationLanguage language = English) {
-    book.launch();
-    book.step();
-    SceneManager::getInstance()->setApplicationLanguage(language);
-    SceneManager::getInstance()->switchPage(scene, TransitionList::None, false);
-    book.step(2);
-    vesu::Scene* running = vesu::Director::getInstance()->getRunningScene();
-    if (!running || running->getChildren().empty()) return nullptr;
-    return dynamic_cast<Layer*>(running->getChildren().front());
-}
 
 // Steps until the moral page's intro has ended.
 void finishIntro(BookHarness& book, PageMoral* page) {
@@ -66,24 +53,11 @@ void tap(BookHarness& book, vesu::Node* node) {
     book.tap(at.x, at.y);
 }
 
-// Exactly this call: the web site's address begins the page of books', so a part would not tell them apart.
-bool hostWasAskedExactly(const std::string& call) {
-    for (const std::string& asked : HostRecorder::calls())
-        if (asked == call) return true;
-    return false;
-}
-
 int openedLinks() {
     int links = 0;
     for (const std::string& asked : HostRecorder::calls()) links += asked.rfind("openURL ", 0) == 0 ? 1 : 0;
     return links;
 }
-
-// The links are opened by the desktop's opener; the tests start a program that does nothing instead.
-struct QuietLinks {
-    QuietLinks() { LinkOpener::setProgram("true"); }
-    ~QuietLinks() { LinkOpener::setProgram(""); }
-};
 
 }  // namespace
 
@@ -110,7 +84,7 @@ TEST(PageMoral, ShowsTheMoralAndTheRatePictureOfTheChosenLanguage) {
         DataFolder data;
         inFreshProcess([&] {
             BookHarness book(data.path());
-            PageMoral* page = open<PageMoral>(book, SceneList::PageMoral, c.language);
+            PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral, c.language);
             ASSERT_NE(page, nullptr);
             EXPECT_TRUE(member<vesu::Node>(page, c.shown)->isVisible());
             EXPECT_FALSE(member<vesu::Node>(page, c.hidden)->isVisible());
@@ -135,7 +109,7 @@ TEST(PageMoral, TheButtonsWaitForTheIntroAndRatingOpensTheStoreListing) {
         BookHarness book(data.path());
         QuietLinks quiet;
         AnalyticsLog analytics;
-        PageMoral* page = open<PageMoral>(book, SceneList::PageMoral);
+        PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral);
         ASSERT_NE(page, nullptr);
         auto* next = member<vesu::MenuItemImage>(page, "nextButton");
         auto* prev = member<vesu::MenuItemImage>(page, "prevButton");
@@ -155,20 +129,23 @@ TEST(PageMoral, TheButtonsWaitForTheIntroAndRatingOpensTheStoreListing) {
     });
 }
 
-TEST(PageMoral, OnToTheShelfIsRefusedUntilTheShelfIsBuiltAndBackLeadsToTheLastPage) {
+TEST(PageMoral, OnToTheShelfMarksItAsReachedFromTheEndAndBackLeadsToTheLastPage) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path());
-        PageMoral* page = open<PageMoral>(book, SceneList::PageMoral);
+        PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral);
         ASSERT_NE(page, nullptr);
         finishIntro(book, page);
-        vesu::testkit::LogCapture log;
         page->pressedNext();
-        book.step(2);
-        EXPECT_TRUE(log.contains("PageMoral: Library is not built yet; the page stays"));
-        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::PageMoral);
-        EXPECT_TRUE(member<vesu::MenuItemImage>(page, "nextButton")->isEnabled()) << "the page stays usable";
-
+        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Library);
+        ASSERT_NE(Library::getInstance(), nullptr);
+        EXPECT_TRUE(Library::getInstance()->getIsFromEndScene()) << "its back button leads to the cover";
+    });
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral);
+        ASSERT_NE(page, nullptr);
+        finishIntro(book, page);
         EffectLog effects;
         page->pressedBack();
         EXPECT_EQ(effects.count(ui_back), 1u);
@@ -181,7 +158,7 @@ TEST(PageMoral, TouchingTheHeroBringsOutTheBananaOnceWithASparkle) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path());
-        PageMoral* page = open<PageMoral>(book, SceneList::PageMoral);
+        PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral);
         ASSERT_NE(page, nullptr);
         finishIntro(book, page);
         auto* banana = member<vesu::Sprite>(page, "banana");
@@ -204,7 +181,7 @@ TEST(PageMoral, ABananaDroppedAwayGlidesHomeOneDroppedOnTheMouthIsEaten) {
     inFreshProcess([&] {
         BookHarness book(data.path());
         PageDriver pages(book);
-        PageMoral* page = open<PageMoral>(book, SceneList::PageMoral);
+        PageMoral* page = openScene<PageMoral>(book, SceneList::PageMoral);
         ASSERT_NE(page, nullptr);
         finishIntro(book, page);
         auto* banana = member<vesu::Sprite>(page, "banana");
@@ -259,7 +236,7 @@ TEST(Credit, EachLinkPictureOpensItsPageAndATouchOnBothOpensOnlyTheWebSite) {
         inFreshProcess([&] {
             BookHarness book(data.path());
             QuietLinks quiet;
-            Credit* credit = open<Credit>(book, SceneList::Credit);
+            Credit* credit = openScene<Credit>(book, SceneList::Credit);
             ASSERT_NE(credit, nullptr);
             auto* site = member<vesu::Sprite>(credit, "kavroHomeButton");
             auto* books = member<vesu::Sprite>(credit, "vesuHomeButton");
@@ -281,12 +258,12 @@ TEST(Credit, EachLinkPictureOpensItsPageAndATouchOnBothOpensOnlyTheWebSite) {
     }
 }
 
-TEST(Credit, TheSocialButtonsOpenTheMakersPagesAndNextWaitsForTheParentsPage) {
+TEST(Credit, TheSocialButtonsOpenTheMakersPagesAndNextLeadsToTheParentsPage) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path());
         QuietLinks quiet;
-        Credit* credit = open<Credit>(book, SceneList::Credit);
+        Credit* credit = openScene<Credit>(book, SceneList::Credit);
         ASSERT_NE(credit, nullptr);
         EffectLog effects;
         HostRecorder::clear();
@@ -296,11 +273,8 @@ TEST(Credit, TheSocialButtonsOpenTheMakersPagesAndNextWaitsForTheParentsPage) {
         EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::facebookPage()));
         EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::twitterPage()));
 
-        vesu::testkit::LogCapture log;
         credit->pressedNext();
-        book.step(2);
         EXPECT_EQ(effects.count(ui_next_prev), 1u);
-        EXPECT_TRUE(log.contains("Credit: PageParent is not built yet; the page stays"));
-        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Credit);
+        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::PageParent);
     });
 }

@@ -3,6 +3,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
 #include "desktop/bridge/HostRecorder.h"
+#include "desktop/bridge/LinkOpener.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/director/Surface.h"
@@ -96,6 +97,21 @@ void PageDriver::advanceUntilIdle(float limit) {
         book_.step();
     }
 }
+
+bool hostWasAskedExactly(const std::string& call) {
+    for (const std::string& asked : HostRecorder::calls())
+        if (asked == call) return true;
+    return false;
+}
+
+vesu::Node* runningLayer() {
+    vesu::Scene* running = vesu::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty()) return nullptr;
+    return running->getChildren().front();
+}
+
+QuietLinks::QuietLinks() { LinkOpener::setProgram("true"); }
+QuietLinks::~QuietLinks() { LinkOpener::setProgram(""); }
 
 bool hostWasAsked(const std::string& part) {
     for (const std::string& call : HostRecorder::calls())

@@ -66,6 +66,28 @@ private:
 
 // True when the host was asked a call holding `part` ("openURL https://...").
 bool hostWasAsked(const std::string& part);
+// Exactly this call ("openApp com.example.book1"), where a part would match others too.
+bool hostWasAskedExactly(const std::string& call);
+
+// The running scene's first child, or null.
+vesu::Node* runningLayer();
+// Launches the book, leaves the splash for `scene` as a switch with no
+// transition does and returns the running scene's first layer as a T (null
+// when it is none).
+template <typename T>
+T* openScene(BookHarness& book, SceneList scene, applicationLanguage language = English) {
+    book.launch();
+    book.step();
+    SceneManager::getInstance()->setApplicationLanguage(language);
+    SceneManager::getInstance()->switchPage(scene, TransitionList::None, false);
+    book.step(2);
+    return dynamic_cast<T*>(runningLayer());
+}
+// The links are opened by the desktop's opener; while it lives a program that does nothing is started instead.
+struct QuietLinks {
+    QuietLinks();
+    ~QuietLinks();
+};
 // The particle bursts among `parent`'s children whose texture's path holds `texture`.
 int burstsWith(vesu::Node* parent, const std::string& texture);
 
