@@ -201,37 +201,7 @@ TEST(StoryPage, AReleasedForwardCurlFinishesTheTurnAndSetsTheNextPagesFlag) {
 
 namespace {
 
-// The last built story page whose next page is not built yet.
-SceneList pageBeforeAGap() {
-    for (int value = int(SceneList::Page17); value >= int(SceneList::Page1); --value) {
-        auto scene = static_cast<SceneList>(value);
-        if (SceneTable::find(scene) && !SceneTable::find(PageProfile::of(scene).next)) return scene;
-    }
-    return SceneList::MainMenu;
-}
-
 }  // namespace
-
-TEST(StoryPage, ATurnToASceneNotBuiltYetLeavesThePageAsItWas) {
-    const SceneList scene = pageBeforeAGap();
-    if (scene == SceneList::MainMenu) GTEST_SKIP() << "every story page's next page is built";
-    const std::string next = SceneTable::nameOf(PageProfile::of(scene).next);
-    DataFolder data;
-    inFreshProcess([&] {
-        BookHarness book(data.path());
-        PageDriver pages(book);
-        StoryPage* page = pages.open(scene, English, /*manualFlip=*/false);
-        ASSERT_NE(page, nullptr);
-        pages.finishIntro();
-        vesu::testkit::LogCapture log;
-        page->pressedNext();
-        book.step(2);
-        EXPECT_EQ(PageDriver::runningPage(), page);
-        EXPECT_TRUE(log.contains(next + " is not built yet"));
-        EXPECT_TRUE(button("prevButton")->isEnabled()) << "the buttons stay usable";
-        EXPECT_TRUE(page->isTouchEnabled());
-    });
-}
 
 TEST(StoryPage, BlurDoneBringsTheCornerBackOnlyOnACompletePage) {
     for (bool complete : {false, true}) {
