@@ -16,7 +16,10 @@ namespace vesu {
 // used. Engine thread only.
 class DocumentCache {
 public:
-    static constexpr std::size_t kCapacity = 6;
+    // Room for a whole book: a page with its sub-files and the neighbours its
+    // pictures are read ahead for come to some twenty files, and the book's
+    // sixty scene files parse to a few megabytes.
+    static constexpr std::size_t kCapacity = 64;
 
     static DocumentCache& shared();
 
