@@ -40,8 +40,6 @@ inline uint32_t tint(uint32_t texel, unsigned r, unsigned g, unsigned b) {
            (texel & 0xFF000000u);
 }
 
-inline uint8_t addClamped(unsigned d, unsigned s) { return uint8_t(std::min(255u, d + s)); }
-
 // Writes a texel of alpha `a` (already including the vertex alpha and coverage).
 inline void put(uint8_t* out, uint32_t texel, unsigned a, BlendMode mode) {
     if (a == 0) return;
@@ -50,13 +48,28 @@ inline void put(uint8_t* out, uint32_t texel, unsigned a, BlendMode mode) {
         store(out, a == 255 ? s : mix(load(out), s, a + (a >> 7)));
         return;
     }
-    out[0] = addClamped(out[0], mul8(texel & 0xFF, a));
-    out[1] = addClamped(out[1], mul8((texel >> 8) & 0xFF, a));
-    out[2] = addClamped(out[2], mul8((texel >> 16) & 0xFF, a));
+    // Additive: the texel scaled by its alpha, added with each channel held at 255; alpha kept.
+    const uint32_t d = load(out), scaled = mix(0, texel, a + (a >> 7));
+    uint32_t rb = (d & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
+    rb |= (rb & 0x01000100u) - ((rb & 0x01000100u) >> 8);
+    const uint32_t g = std::min(0xFF00u, (d & 0xFF00u) + (scaled & 0xFF00u));
+    store(out, (rb & 0x00FF00FFu) | g | (d & 0xFF000000u));
 }
 
-// The large-value guard: float bounds become ints without overflow.
-inline int toBound(float v) { return int(std::clamp(v, -1.0e8f, 1.0e8f)); }
+// Rounding without a library call (the baseline x86-64 has no rounding
+// instruction); values are held within +-1e8 first, so the casts cannot overflow.
+inline float held(float v) { return std::clamp(v, -1.0e8f, 1.0e8f); }
+inline int floorInt(float v) {
+    v = held(v);
+    const int i = int(v);
+    return i - (float(i) > v ? 1 : 0);
+}
+inline int ceilInt(float v) {
+    v = held(v);
+    const int i = int(v);
+    return i + (float(i) < v ? 1 : 0);
+}
+inline int roundInt(float v) { return floorInt(v + 0.5f); }
 
 // An attribute that is affine over the polygon: value at a reference corner and its gradient.
 struct Plane {
@@ -141,20 +154,38 @@ void paintUntextured(const Paint& p, uint8_t* out, int n, float xc, float yc, un
     }
 }
 
+// A span whose texels need no colour, coverage or vertex alpha: drawn Normal
+// with the texel's own alpha.
+inline bool isPlain(const Paint& p, unsigned coverage) {
+    return p.uniform && coverage == 255 && p.mode == BlendMode::Normal && p.colour[0] == 255 && p.colour[1] == 255 &&
+           p.colour[2] == 255 && p.colour[3] == 255;
+}
+
+inline void putPlain(uint8_t* out, uint32_t texel, bool opaque) {
+    const unsigned a = opaque ? 255 : texel >> 24;
+    if (a == 255)
+        store(out, texel | 0xFF000000u);
+    else if (a != 0)
+        store(out, mix(load(out), texel | 0xFF000000u, a + (a >> 7)));
+}
+
 // Texels copied one to one from row `ty`, column `tx` on. True if it applied.
 bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, float s, float t, unsigned coverage) {
     const float fx = s - 0.5f, fy = t - 0.5f;
-    const float ix = std::round(fx), iy = std::round(fy);
+    const int ix = roundInt(fx), iy = roundInt(fy);
     const float drift = (std::fabs(p.s.dx - 1.0f) + std::fabs(p.t.dx)) * float(n);
-    if (std::fabs(fx - ix) + std::fabs(fy - iy) + drift > kOneToOne) return false;
-    if (ix < 0 || iy < 0 || ix + float(n) > float(p.sw) || iy >= float(p.sh)) return false;
+    if (std::fabs(fx - float(ix)) + std::fabs(fy - float(iy)) + drift > kOneToOne) return false;
+    if (ix < 0 || iy < 0 || ix + n > p.sw || iy >= p.sh) return false;
     const uint8_t* in = p.texels + (size_t(iy) * size_t(p.sw) + size_t(ix)) * 4;
-    SpanColour colour(p, xc, yc);
-    const bool plain = !colour.varies && p.colour[0] == 255 && p.colour[1] == 255 && p.colour[2] == 255;
-    if (plain && p.sourceOpaque && coverage == 255 && p.colour[3] == 255 && p.mode == BlendMode::Normal) {
-        std::memcpy(out, in, size_t(n) * 4);
+    if (isPlain(p, coverage)) {
+        if (p.sourceOpaque) {
+            std::memcpy(out, in, size_t(n) * 4);
+        } else {
+            for (int i = 0; i < n; ++i) putPlain(out + i * 4, load(in + i * 4), false);
+        }
         return true;
     }
+    SpanColour colour(p, xc, yc);
     unsigned rgba[4];
     for (int i = 0; i < n; ++i, out += 4, in += 4, colour.step()) {
         colour.current(rgba);
@@ -163,13 +194,14 @@ bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, floa
     return true;
 }
 
-template <bool Smooth, bool Clamp>
+template <bool Smooth, bool Clamp, bool Plain>
 void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt, SpanColour colour,
                 unsigned coverage) {
     const int maxX = p.sw - 1, maxY = p.sh - 1;
     const size_t stride = size_t(p.sw);
+    const bool opaque = p.sourceOpaque;
     unsigned rgba[4];
-    for (int i = 0; i < n; ++i, out += 4, s += ds, t += dt, colour.step()) {
+    for (int i = 0; i < n; ++i, out += 4, s += ds, t += dt) {
         uint32_t texel;
         int x = s >> 16, y = t >> 16;
         if (Smooth) {
@@ -193,9 +225,23 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
             }
             texel = load(p.texels + (size_t(y) * stride + size_t(x)) * 4);
         }
-        colour.current(rgba);
-        emit(out, texel, rgba, coverage, p);
+        if (Plain) {
+            putPlain(out, texel, opaque);
+        } else {
+            colour.current(rgba);
+            emit(out, texel, rgba, coverage, p);
+            colour.step();
+        }
     }
+}
+
+template <bool Smooth, bool Clamp>
+void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
+                const SpanColour& colour, unsigned coverage) {
+    if (isPlain(p, coverage))
+        sampleSpan<Smooth, Clamp, true>(p, out, n, s, t, ds, dt, colour, coverage);
+    else
+        sampleSpan<Smooth, Clamp, false>(p, out, n, s, t, ds, dt, colour, coverage);
 }
 
 void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
@@ -214,7 +260,7 @@ void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsi
         sampleSpan<false, true>(p, out, n, int32_t(cs * 65536.0f), int32_t(ct * 65536.0f), 0, 0, colour, coverage);
         return;
     }
-    const int32_t fs = int32_t(std::floor(s0 * 65536.0f)), ft = int32_t(std::floor(t0 * 65536.0f));
+    const int32_t fs = floorInt(s0 * 65536.0f), ft = floorInt(t0 * 65536.0f);
     const int32_t ds = int32_t(p.s.dx * 65536.0f), dt = int32_t(p.t.dx * 65536.0f);
     const int32_t es = fs + ds * (n - 1), et = ft + dt * (n - 1);
     const int reach = p.smooth ? 1 : 0;
@@ -230,6 +276,37 @@ void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsi
     } else {
         sampleSpan<false, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
     }
+}
+
+// One pixel on the outline, partly covered: no span set-up, every tap clamped.
+void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
+    if (coverage == 0) return;
+    uint8_t* out = image.getPixels() + (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
+    const float xc = float(x) + 0.5f, yc = float(y) + 0.5f;
+    unsigned rgba[4];
+    for (int k = 0; k < 4; ++k)
+        rgba[k] = p.uniform ? p.colour[k] : unsigned(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255));
+    uint32_t texel = 0x00FFFFFFu;
+    if (p.texels) {
+        const int maxX = p.sw - 1, maxY = p.sh - 1;
+        const float shift = p.smooth ? 0.5f : 0.0f;
+        const float s = std::clamp(p.s.at(xc, yc) - shift, -1.0f, float(p.sw));
+        const float t = std::clamp(p.t.at(xc, yc) - shift, -1.0f, float(p.sh));
+        const int ix = floorInt(s), iy = floorInt(t);
+        auto at = [&](int i, int j) {
+            return load(p.texels + (size_t(std::clamp(j, 0, maxY)) * size_t(p.sw) + size_t(std::clamp(i, 0, maxX))) * 4);
+        };
+        if (p.smooth) {
+            const uint32_t fx = uint32_t((s - float(ix)) * 256.0f), fy = uint32_t((t - float(iy)) * 256.0f);
+            texel = mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+        } else {
+            texel = at(ix, iy);
+        }
+    } else {
+        texel = rgba[0] | rgba[1] << 8 | rgba[2] << 16 | 0xFF000000u;
+        rgba[0] = rgba[1] = rgba[2] = 255;
+    }
+    emit(out, texel, rgba, coverage, p);
 }
 
 void paintRun(const Paint& p, Image& image, int y, int x0, int x1, unsigned coverage) {
@@ -338,10 +415,10 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
     // Outline edges reach half a pixel further: the pixels they partly cover.
     const float pad = anySmooth ? 0.5f : 0.0f;
     const PixelRect& clip = target.clip;
-    const int yBegin = std::max(clip.y, toBound(std::ceil(minY - pad - 0.5f)));
-    const int yEnd = std::min(clip.y + clip.height, toBound(std::ceil(maxY + pad - 0.5f)));
-    const int xBegin = std::max(clip.x, toBound(std::ceil(minX - pad - 0.5f)));
-    const int xEnd = std::min(clip.x + clip.width, toBound(std::ceil(maxX + pad - 0.5f)));
+    const int yBegin = std::max(clip.y, ceilInt((minY - pad - 0.5f)));
+    const int yEnd = std::min(clip.y + clip.height, ceilInt((maxY + pad - 0.5f)));
+    const int xBegin = std::max(clip.x, ceilInt((minX - pad - 0.5f)));
+    const int xEnd = std::min(clip.x + clip.width, ceilInt((maxX + pad - 0.5f)));
 
     Image& image = *target.image;
     for (int y = yBegin; y < yEnd; ++y) {
@@ -358,7 +435,7 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
                     empty = e.ny > 0 ? yc < e.py : yc >= e.py;
                     continue;
                 }
-                const int bound = toBound(std::ceil(e.px + (yc - e.py) * e.slope - 0.5f));
+                const int bound = ceilInt((e.px + (yc - e.py) * e.slope - 0.5f));
                 if (e.nx > 0) {
                     lo = std::max(lo, bound);
                     fullLo = std::max(fullLo, bound);
@@ -377,11 +454,11 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
             }
             const float outer = (-0.5f - k0) / e.nx, full = (0.5f - k0) / e.nx;
             if (e.nx > 0) {
-                lo = std::max(lo, toBound(std::floor(outer - 0.5f)) + 1);
-                fullLo = std::max(fullLo, toBound(std::ceil(full - 0.5f)));
+                lo = std::max(lo, floorInt((outer - 0.5f)) + 1);
+                fullLo = std::max(fullLo, ceilInt((full - 0.5f)));
             } else {
-                hi = std::min(hi, toBound(std::ceil(outer - 0.5f)));
-                fullHi = std::min(fullHi, toBound(std::floor(full - 0.5f)) + 1);
+                hi = std::min(hi, ceilInt((outer - 0.5f)));
+                fullHi = std::min(fullHi, floorInt((full - 0.5f)) + 1);
             }
             fringeNx[fringeEdges] = e.nx;
             fringeK[fringeEdges++] = k0;
@@ -393,7 +470,7 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
             float cover = rowCoverage;
             const float xc = float(x) + 0.5f;
             for (int k = 0; k < fringeEdges; ++k) cover *= coverageOf(fringeNx[k] * xc + fringeK[k]);
-            paintRun(paint, image, y, x, x + 1, to255(cover));
+            paintPixel(paint, image, x, y, to255(cover));
         };
         for (int x = lo; x < fullLo; ++x) fringe(x);
         paintRun(paint, image, y, fullLo, fullHi, to255(rowCoverage));

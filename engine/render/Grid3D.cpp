@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -69,10 +68,8 @@ bool Grid3D::init(int columns, int rows) {
     light_.assign(size_t(points), 255);
     mesh_.resize(size_t(points));
     const int cells = columns * rows;
-    cellOrder_.resize(size_t(cells));
     cellDepth_.assign(size_t(cells), 0.0f);
-    cellIndices_.resize(size_t(cells) * 6);
-    cellOutline_.resize(size_t(cells) * 2);
+    cellFlat_.assign(size_t(cells), 1);
     return true;
 }
 
@@ -114,7 +111,6 @@ void Grid3D::setVertex(const Point& gridPoint, const Vec3& vertex) {
         return;
     }
     Vec3& slot = current_[size_t(k)];
-    if (slot.z != vertex.z) depthDirty_ = true;
     if (slot != vertex) positionsDirty_ = true;
     slot = vertex;
 }
@@ -122,7 +118,7 @@ void Grid3D::setVertex(const Point& gridPoint, const Vec3& vertex) {
 void Grid3D::resetVertices() {
     current_ = original_;
     std::fill(light_.begin(), light_.end(), uint8_t(255));
-    positionsDirty_ = depthDirty_ = lightDirty_ = true;
+    positionsDirty_ = lightDirty_ = true;
 }
 
 void Grid3D::setLight(const Point& gridPoint, uint8_t light) {
@@ -242,17 +238,15 @@ void Grid3D::updateMesh(const AffineTransform& toTarget, PixelSize size) {
             mesh_[k].x = p.x;
             mesh_[k].y = p.y;
         }
-        positionsDirty_ = false;
         facesDirty_ = true;
     }
     if (lightDirty_) {
         for (size_t k = 0; k < mesh_.size(); ++k) mesh_[k].r = mesh_[k].g = mesh_[k].b = light_[k];
         lightDirty_ = false;
     }
-    if (depthDirty_) {
+    if (positionsDirty_) {
         sortCells();
-        depthDirty_ = false;
-        facesDirty_ = true;
+        positionsDirty_ = false;
     }
     if (facesDirty_ && paperBack_) splitFaces();
     facesDirty_ = false;
@@ -260,33 +254,50 @@ void Grid3D::updateMesh(const AffineTransform& toTarget, PixelSize size) {
 
 void Grid3D::sortCells() {
     const int stride = columns_ + 1;
-    bool flat = true;
+    auto unmoved = [this](int v) { return current_[size_t(v)] == original_[size_t(v)]; };
+    cellOrder_.clear();
     for (int j = 0; j < rows_; ++j) {
         for (int i = 0; i < columns_; ++i) {
             const int v = j * stride + i;
-            const float depth =
-                current_[size_t(v)].z + current_[size_t(v + 1)].z + current_[size_t(v + stride)].z +
-                current_[size_t(v + stride + 1)].z;
-            cellDepth_[size_t(j * columns_ + i)] = depth;
-            flat = flat && depth == 0.0f;
+            const int cell = j * columns_ + i;
+            cellFlat_[size_t(cell)] = unmoved(v) && unmoved(v + 1) && unmoved(v + stride) && unmoved(v + stride + 1);
+            if (cellFlat_[size_t(cell)]) continue;
+            cellDepth_[size_t(cell)] = current_[size_t(v)].z + current_[size_t(v + 1)].z +
+                                       current_[size_t(v + stride)].z + current_[size_t(v + stride + 1)].z;
+            cellOrder_.push_back(cell);
         }
     }
-    std::iota(cellOrder_.begin(), cellOrder_.end(), 0);
-    if (!flat) {
-        std::stable_sort(cellOrder_.begin(), cellOrder_.end(),
-                         [this](int a, int b) { return cellDepth_[size_t(a)] < cellDepth_[size_t(b)]; });
+    std::stable_sort(cellOrder_.begin(), cellOrder_.end(),
+                     [this](int a, int b) { return cellDepth_[size_t(a)] < cellDepth_[size_t(b)]; });
+    cellIndices_.clear();
+    cellOutline_.clear();
+    // Moved cells below the flat page, the flat page, then the moved cells above it.
+    auto below = std::find_if(cellOrder_.begin(), cellOrder_.end(),
+                              [this](int cell) { return cellDepth_[size_t(cell)] >= 0.0f; });
+    for (auto it = cellOrder_.begin(); it != below; ++it) addCells(*it % columns_, *it / columns_, 1);
+    for (int j = 0; j < rows_; ++j) {
+        for (int i = 0; i < columns_;) {
+            if (!cellFlat_[size_t(j * columns_ + i)]) {
+                ++i;
+                continue;
+            }
+            int run = 1;
+            while (i + run < columns_ && cellFlat_[size_t(j * columns_ + i + run)]) ++run;
+            addCells(i, j, run);  // unmoved, so one quad shows the whole run exactly
+            i += run;
+        }
     }
-    int* out = cellIndices_.data();
-    uint8_t* outline = cellOutline_.data();
-    for (int cell : cellOrder_) {
-        const int i = cell % columns_, j = cell / columns_;
-        const int v = j * stride + i;
-        const int corners[6] = {v, v + 1, v + stride, v + 1, v + stride + 1, v + stride};
-        out = std::copy(corners, corners + 6, out);
-        // Bit k: the edge from corner k to k + 1 lies on the grid's outline.
-        *outline++ = uint8_t((j == 0 ? 1 : 0) | (i == 0 ? 4 : 0));
-        *outline++ = uint8_t((i == columns_ - 1 ? 1 : 0) | (j == rows_ - 1 ? 2 : 0));
-    }
+    for (auto it = below; it != cellOrder_.end(); ++it) addCells(*it % columns_, *it / columns_, 1);
+}
+
+void Grid3D::addCells(int i, int j, int run) {
+    const int stride = columns_ + 1;
+    const int v = j * stride + i, right = v + run;
+    const int corners[6] = {v, right, v + stride, right, right + stride, v + stride};
+    cellIndices_.insert(cellIndices_.end(), corners, corners + 6);
+    // Bit k: the edge from corner k to k + 1 lies on the grid's outline.
+    cellOutline_.push_back(uint8_t((j == 0 ? 1 : 0) | (i == 0 ? 4 : 0)));
+    cellOutline_.push_back(uint8_t((i + run == columns_ ? 1 : 0) | (j == rows_ - 1 ? 2 : 0)));
 }
 
 // A triangle is seen from behind when its picture appears mirrored: its

@@ -128,6 +128,7 @@ private:
     bool capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size);
     void updateMesh(const AffineTransform& worldToTarget, PixelSize size);
     void sortCells();
+    void addCells(int i, int j, int run);
     void splitFaces();
     void drawShadow(Renderer& renderer, const AffineTransform& worldToTarget) const;
     void drawBack(Renderer& renderer);
@@ -145,17 +146,18 @@ private:
     std::vector<uint8_t> light_;
     std::vector<Vertex> mesh_;
     std::vector<Vertex> backMesh_;  // the paper passes' colours
-    // Triangles in back-to-front order: all of them without a paper back, else
-    // those seen from the front; then those seen from behind. Each with its
-    // outline edges (see Renderer::drawIndexedTriangles).
+    // Triangles in back-to-front order (the unmoved cells of a row merged
+    // into one quad): all of them without a paper back, else those seen from
+    // the front; then those seen from behind. Each with its outline edges
+    // (see Renderer::drawIndexedTriangles).
     std::vector<int> cellIndices_;
     std::vector<uint8_t> cellOutline_;
     std::vector<int> frontIndices_, backIndices_;
     std::vector<uint8_t> frontOutline_, backOutline_;
     std::vector<int> cellOrder_;
     std::vector<float> cellDepth_;
+    std::vector<uint8_t> cellFlat_;  // every corner unmoved
     bool positionsDirty_ = true;
-    bool depthDirty_ = true;
     bool lightDirty_ = true;
     bool facesDirty_ = true;
     AffineTransform lastWorldToTarget_;
