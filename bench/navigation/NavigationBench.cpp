@@ -152,6 +152,7 @@ void BM_CoverFrameWithTheCornerCurled(benchmark::State& state) {
     vesu::Director* director = vesu::Director::getInstance();
     vesu::Renderer* offscreen = director->getRenderer();
     if (state.range(0) == 1) {
+        unsetenv("SDL_VIDEODRIVER");  // the harness chose the dummy driver for its headless run
         vesu::WindowOptions options;
         options.vsync = false;
         options.resizable = false;
