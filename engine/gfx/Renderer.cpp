@@ -95,7 +95,8 @@ void Renderer::beginFrame(Color4B clearColor) {
     dropPushedTargets("beginFrame");
     if (software_) {
         const PixelSize size = getOutputSize();
-        if (output_.getWidth() != size.width || output_.getHeight() != size.height) output_ = Image(size.width, size.height);
+        if (output_.getWidth() != size.width || output_.getHeight() != size.height)
+            output_ = Image(size.width, size.height);
     }
     stats_ = FrameStats{};
     levels_.back().clipped = false;
@@ -106,9 +107,8 @@ void Renderer::beginFrame(Color4B clearColor) {
 void Renderer::clear(Color4B color) {
     if (!sdl_) return;
     if (software_) {
-        const TargetLevel& level = levels_.back();
-        Image* image = level.texture ? level.texture->getSoftwareImage(*this) : &output_;
-        if (image) SoftwareRasterizer::clear(*image, color, level.texture ? level.texture->isOpaque() : true);
+        const RasterTarget target = rasterTarget();
+        if (target.image) SoftwareRasterizer::clear(*target.image, color, target.opaque);
         return;
     }
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
@@ -367,14 +367,13 @@ Image Renderer::readPixels() {
 }
 
 Image Renderer::readSoftwarePixels() {
-    const TargetLevel& level = levels_.back();
-    const Image* image = level.texture ? level.texture->getSoftwareImage(*this) : &output_;
-    if (!image || image->isEmpty()) {
+    const RasterTarget target = rasterTarget();
+    if (!target.image || target.image->isEmpty()) {
         Log::error("RENDER: readPixels failed: nothing drawn yet");
         return {};
     }
-    Image copy = *image;
-    if (!level.texture || level.texture->isOpaque()) {
+    Image copy = *target.image;
+    if (target.opaque) {  // the output and opaque targets read back as they show: alpha 255
         uint8_t* p = copy.getPixels();
         for (std::size_t i = 3; i < copy.getByteCount(); i += 4) p[i] = 255;
     }

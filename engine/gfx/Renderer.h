@@ -67,8 +67,10 @@ public:
     // plus an index outside 0..vertexCount-1 (the whole call is dropped).
     // `outlineEdges` (optional, one byte per triangle): bit k marks the edge
     // from the triangle's corner k to corner k + 1 as lying on the mesh's
-    // outline; the software back-end anti-aliases those edges. Triangles of a
-    // mesh (and of drawTriangles) meet without seams along the other edges.
+    // outline; the software back-end anti-aliases those edges (a pixel where
+    // two outline edges of different triangles meet gets an approximate
+    // coverage). Triangles of a mesh (and of drawTriangles) meet without seams
+    // along the other edges.
     void drawIndexedTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount, BlendMode mode, const uint8_t* outlineEdges = nullptr);
     // A quad whose 4 corners go round it in order, from any corner, either

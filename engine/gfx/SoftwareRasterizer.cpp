@@ -180,8 +180,19 @@ bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, floa
     if (isPlain(p, coverage)) {
         if (p.sourceOpaque) {
             std::memcpy(out, in, size_t(n) * 4);
-        } else {
-            for (int i = 0; i < n; ++i) putPlain(out + i * 4, load(in + i * 4), false);
+            return true;
+        }
+        // A captured page is mostly opaque: its opaque stretches are copied whole.
+        for (int i = 0; i < n;) {
+            int j = i;
+            while (j < n && in[size_t(j) * 4 + 3] == 255) ++j;
+            if (j > i) {
+                std::memcpy(out + size_t(i) * 4, in + size_t(i) * 4, size_t(j - i) * 4);
+                i = j;
+                continue;
+            }
+            putPlain(out + size_t(i) * 4, load(in + size_t(i) * 4), false);
+            ++i;
         }
         return true;
     }

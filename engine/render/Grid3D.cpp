@@ -128,11 +128,6 @@ void Grid3D::setLight(const Point& gridPoint, uint8_t light) {
     light_[size_t(k)] = light;
 }
 
-uint8_t Grid3D::getLight(const Point& gridPoint) const {
-    const int k = indexOf(gridPoint, "getLight");
-    return k < 0 ? uint8_t(255) : light_[size_t(k)];
-}
-
 void Grid3D::setPaperBack(bool on, const PaperBack& back) {
     facesDirty_ = facesDirty_ || on != paperBack_;
     paperBack_ = on;
@@ -195,7 +190,7 @@ void Grid3D::drawBack(Renderer& renderer) {
     renderer.drawIndexedTriangles(nullptr, backMesh_.data(), count, backIndices_.data(), indexCount,
                                   BlendMode::Normal, backOutline_.data());
     // ... then the print seen through it, mirrored as the cells lie.
-    for (size_t k = 0; k < backMesh_.size(); ++k) backMesh_[k] = mesh_[k];
+    backMesh_ = mesh_;
     for (Vertex& v : backMesh_) v.a = back_.printOpacity;
     renderer.drawIndexedTriangles(picture_, backMesh_.data(), count, backIndices_.data(), indexCount,
                                   BlendMode::Normal, backOutline_.data());

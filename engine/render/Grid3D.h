@@ -103,7 +103,6 @@ public:
     // The light at a grid point: 255 shows the picture as it is, less darkens it.
     // Out-of-range points are logged and ignored.
     void setLight(const Point& gridPoint, uint8_t light);
-    [[nodiscard]] uint8_t getLight(const Point& gridPoint) const;
     // Draws the cells seen from behind as paper; off (the mirrored picture) by default.
     void setPaperBack(bool on, const PaperBack& back);
     void setPaperBack(bool on) { setPaperBack(on, back_); }

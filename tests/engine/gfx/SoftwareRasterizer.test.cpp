@@ -76,8 +76,8 @@ TEST_F(SoftwareRasterizerTest, ATurnedQuadsEdgePixelsAreCoveredByHalf) {
 }
 
 // Translucent triangles sharing an edge: every pixel is blended exactly once,
-// so the square comes out even, with no seam along its diagonal. Its outline
-// sits on pixel borders, where coverage is whole.
+// so the quad comes out even, with no seam along its diagonal. No edge is
+// marked as outline, so no pixel is partly covered either.
 TEST_F(SoftwareRasterizerTest, MeshTrianglesMeetWithoutSeams) {
     auto renderer = OffscreenRenderer::create(20, 20);
     const Vertex corners[4] = {{2.3f, 1.7f, 0, 0, 255, 255, 255, 128}, {17.9f, 3.1f, 0, 0, 255, 255, 255, 128},
