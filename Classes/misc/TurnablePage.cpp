@@ -77,8 +77,15 @@ bool makeFold(int area, const Size& target, float radius, const Point& p, Fold& 
            (vertical || (std::isfinite(fold.k) && fold.k != 0.0f));
 }
 
-// The vertex's place once the page is bent; false (nothing written) for a vertex on the flat part.
-bool liftVertex(const Vec3& v, const Fold& f, Vec3& moved) {
+// How the bent page is coloured: the roll darkens towards the side it turns
+// to the viewer edge-on, and a shadow falls along it on the page beneath.
+constexpr float kRollShade = 0.32f;      // the light lost where the roll is seen edge-on
+constexpr float kShadowWidth = 0.75f;    // in roll radii
+constexpr uint8_t kShadowOpacity = 96;
+
+// The vertex's place once the page is bent, and the light on it there; false
+// (nothing written) for a vertex on the flat part.
+bool liftVertex(const Vec3& v, const Fold& f, Vec3& moved, uint8_t& light) {
     const float x = v.x, y = v.y;
     const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
     if (!(side >= 0.0f)) return false;  // the flat part (a NaN on a vertical fold line too)
@@ -91,12 +98,33 @@ bool liftVertex(const Vec3& v, const Fold& f, Vec3& moved) {
         // Exactly chord^2 >= p^2; rounding next to the fold line must not give a NaN.
         moved = {x - (d - p) * f.cosA, y + sgn * (d - p) * f.sinA,
                  std::sqrt(std::max(0.0f, chord * chord - p * p))};
+        light = uint8_t(255.0f * (1.0f - kRollShade * std::sin(theta)) + 0.5f);
         return true;
     }
     // Turned over the roll.
     moved = {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA,
              f.radius};
+    light = 255;
     return true;
+}
+
+// The shadow band beyond the roll's outer edge (a roll radius from the fold
+// line, on the lifted side), across the whole page.
+Grid3D::Shadow rollShadow(const Fold& f, const Size& target) {
+    const bool vertical = std::isinf(f.k);
+    Point away = vertical ? Point(1, 0) : f.fromTop ? Point(-f.k, 1) : Point(f.k, -1);
+    const float length = std::sqrt(away.x * away.x + away.y * away.y);
+    away = Point(away.x / length, away.y / length);
+    const Point along(away.y, -away.x);
+    const float reach = target.width + target.height;
+    const Point edge(f.x0 + away.x * f.radius, f.c0 + away.y * f.radius);
+    Grid3D::Shadow shadow;
+    shadow.start = Point(edge.x - along.x * reach, edge.y - along.y * reach);
+    shadow.end = Point(edge.x + along.x * reach, edge.y + along.y * reach);
+    shadow.away = away;
+    shadow.width = kShadowWidth * f.radius;
+    shadow.opacity = kShadowOpacity;
+    return shadow;
 }
 
 }  // namespace
@@ -200,6 +228,7 @@ void TurnablePage::layGrid(Node* node) {
                    double(gridSize.width), double(gridSize.height));
         return;
     }
+    grid->setPaperBack(true);  // the turned page shows the back of the paper
     node->setGrid(grid);
     grid->setActive(true);
 }
@@ -290,12 +319,21 @@ bool TurnablePage::bendTowards(const Point& location) {
     grid->resetVertices();
     const int columns = grid->getColumns(), rows = grid->getRows();
     Vec3 moved;
+    uint8_t light = 255;
+    bool lifted = false;
     for (int j = 0; j <= rows; ++j) {  // row by row, the order the grid stores them
         for (int i = 0; i <= columns; ++i) {
             const Point point{float(i), float(j)};
-            if (liftVertex(grid->originalVertex(point), fold, moved)) grid->setVertex(point, moved);
+            if (!liftVertex(grid->originalVertex(point), fold, moved, light)) continue;
+            grid->setVertex(point, moved);
+            grid->setLight(point, light);
+            lifted = true;
         }
     }
+    if (lifted)
+        grid->setShadow(rollShadow(fold, targetSize));
+    else
+        grid->clearShadow();
     return true;
 }
 

@@ -15,11 +15,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Classes/MainMenuScene.h"
 #include "Classes/PageProfile.h"
 #include "Classes/SceneTable.h"
 #include "Classes/SceneManager.h"
+#include "engine/director/Director.h"
+#include "engine/gfx/WindowRenderer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/JsonText.h"
@@ -186,15 +189,40 @@ void BM_SettingsFlushOfASwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsFlushOfASwitch)->Unit(benchmark::kMillisecond);
 
+// Argument 0: the off-screen software back-end the harness draws with; 1: a
+// window (a graphics card's renderer where there is one; skipped with no display).
 void BM_CoverFrameWithTheCornerCurled(benchmark::State& state) {
     book();
+    std::unique_ptr<vesu::WindowRenderer> window;
+    vesu::Director* director = vesu::Director::getInstance();
+    vesu::Renderer* offscreen = director->getRenderer();
+    if (state.range(0) == 1) {
+        unsetenv("SDL_VIDEODRIVER");  // the harness chose the dummy driver for its headless run
+        vesu::WindowOptions options;
+        options.vsync = false;
+        options.resizable = false;
+        window = vesu::WindowRenderer::create(options);
+        if (!window) {
+            state.SkipWithError("no window (no display?)");
+            return;
+        }
+        director->setRenderer(window.get());
+    }
     SceneManager::getInstance()->switchPage(SceneList::MainMenu, TransitionList::None, false);
     book().step(120);  // the intro has ended: the cover can be turned
     MainMenuScene* cover = MainMenuScene::getInstance();
     cover->curlPage(vesu::Point(1340, 30), false);
     cover->curlPage(vesu::Point(820, 200), false);
     for (auto _ : state) book().step(1);
+    state.SetLabel(director->getRenderer()->getBackendName());
+    director->setRenderer(offscreen);
 }
-BENCHMARK(BM_CoverFrameWithTheCornerCurled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverFrameWithTheCornerCurled)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("window")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

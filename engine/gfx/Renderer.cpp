@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/SoftwareRasterizer.h"
 #include "engine/gfx/Texture.h"
 
 namespace vesu {
@@ -74,6 +76,7 @@ void Renderer::detach() {
     auto& serials = liveSerials();
     serials.erase(std::remove(serials.begin(), serials.end(), serial_), serials.end());
     if (sdl_) SDL_DestroyRenderer(sdl_);  // frees every device texture made here
+    shown_ = nullptr;
     sdl_ = nullptr;
 }
 
@@ -90,6 +93,11 @@ PixelSize Renderer::getTargetSize() const {
 
 void Renderer::beginFrame(Color4B clearColor) {
     dropPushedTargets("beginFrame");
+    if (software_) {
+        const PixelSize size = getOutputSize();
+        if (output_.getWidth() != size.width || output_.getHeight() != size.height)
+            output_ = Image(size.width, size.height);
+    }
     stats_ = FrameStats{};
     levels_.back().clipped = false;
     applyClip();
@@ -98,6 +106,11 @@ void Renderer::beginFrame(Color4B clearColor) {
 
 void Renderer::clear(Color4B color) {
     if (!sdl_) return;
+    if (software_) {
+        const RasterTarget target = rasterTarget();
+        if (target.image) SoftwareRasterizer::clear(*target.image, color, target.opaque);
+        return;
+    }
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
 }
@@ -121,10 +134,14 @@ bool Renderer::prepareDraw(const Texture* texture, BlendMode mode, bool opaqueVe
 }
 
 void Renderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, BlendMode mode) {
-    if (!validMesh(vertices, vertexCount, "drawTriangles")) return;
+    if (!validMesh(vertices, vertexCount, "drawTriangles") || vertexCount == 0) return;
+    if (software_) {
+        drawSoftwareMesh(texture, vertices, nullptr, vertexCount, nullptr, mode);
+        return;
+    }
     SDL_Texture* device = nullptr;
-    if (vertexCount == 0 || !prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
-    submitSplitting(device, texture, vertices, vertexCount, nullptr, vertexCount);
+    if (!prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
+    submit(device, vertices, vertexCount, nullptr, vertexCount);
 }
 
 void Renderer::submit(SDL_Texture* device, const Vertex* vertices, int vertexCount, const int* indices,
@@ -133,12 +150,11 @@ void Renderer::submit(SDL_Texture* device, const Vertex* vertices, int vertexCou
     SDL_RenderGeometryRaw(sdl_, device, &vertices->x, kStride, reinterpret_cast<const SDL_Color*>(&vertices->r),
                           kStride, &vertices->u, kStride, vertexCount, indices, indices ? indexCount : 0,
                           indices ? int(sizeof(int)) : 0);
-    ++stats_.drawCalls;
-    stats_.triangles += indexCount / 3;
+    countDraw(indexCount / 3);
 }
 
 void Renderer::drawIndexedTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
-                                    const int* indices, int indexCount, BlendMode mode) {
+                                    const int* indices, int indexCount, BlendMode mode, const uint8_t* outlineEdges) {
     if (!vertices || !indices || vertexCount < 0 || indexCount < 0 || indexCount % 3 != 0) {
         Log::error("RENDER: drawIndexedTriangles dropped: %d vertices, %d indices (need a multiple of 3)",
                    vertexCount, indexCount);
@@ -151,91 +167,19 @@ void Renderer::drawIndexedTriangles(const Texture* texture, const Vertex* vertic
             return;
         }
     }
+    if (indexCount == 0) return;
+    if (software_) {
+        drawSoftwareMesh(texture, vertices, indices, indexCount, outlineEdges, mode);
+        return;
+    }
     SDL_Texture* device = nullptr;
-    if (indexCount == 0 || !prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
-    submitSplitting(device, texture, vertices, vertexCount, indices, indexCount);
+    if (!prepareDraw(texture, mode, opaqueVertices(vertices, vertexCount), device)) return;
+    submit(device, vertices, vertexCount, indices, indexCount);
 }
 
 namespace {
 
-// SDL 2.26's software triangle code overflows on big triangles: the textured
-// blitter once the bounding box area times the texture's longer side passes
-// about 2^29 (a full-screen triangle of a 768-pixel-high picture crashed it),
-// and both blitter and filler once corners lie millions of pixels away. Such
-// triangles are split at their edge midpoints, dropping the pieces that miss
-// the target, until each piece is within these bounds.
-constexpr double kSoftwareTriangleBudget = double(1 << 28);
-constexpr float kFarMargin = 8192.0f;  // corners may lie this far outside the target
-constexpr int kMaxSplitDepth = 24;
-
-double boxArea(const Vertex& a, const Vertex& b, const Vertex& c) {
-    const float width = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
-    const float height = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
-    return double(width) * double(height);
-}
-
-uint8_t mixChannel(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) + unsigned(b) + 1) / 2); }
-
-Vertex midpoint(const Vertex& a, const Vertex& b) {
-    return Vertex{(a.x + b.x) / 2,        (a.y + b.y) / 2,        (a.u + b.u) / 2,        (a.v + b.v) / 2,
-                  mixChannel(a.r, b.r), mixChannel(a.g, b.g), mixChannel(a.b, b.b), mixChannel(a.a, b.a)};
-}
-
-struct SplitLimits {
-    bool active = false;  // only the software back-end splits
-    double maxArea = 0;   // <= 0: no area bound (untextured)
-    float width = 0, height = 0;
-};
-
-SplitLimits splitLimits(bool software, PixelSize target, const Texture* texture) {
-    SplitLimits limits;
-    if (!software) return limits;
-    limits.active = true;
-    limits.width = float(target.width);
-    limits.height = float(target.height);
-    if (texture)
-        limits.maxArea =
-            kSoftwareTriangleBudget / double(std::max({texture->getPixelWidth(), texture->getPixelHeight(), 1}));
-    return limits;
-}
-
-bool exceeds(const SplitLimits& limits, const Vertex& a, const Vertex& b, const Vertex& c) {
-    if (!limits.active) return false;
-    for (const Vertex* v : {&a, &b, &c}) {
-        if (v->x < -kFarMargin || v->y < -kFarMargin || v->x > limits.width + kFarMargin ||
-            v->y > limits.height + kFarMargin)
-            return true;
-    }
-    return limits.maxArea > 0 && boxArea(a, b, c) > limits.maxArea;
-}
-
-bool missesTarget(const SplitLimits& limits, const Vertex& a, const Vertex& b, const Vertex& c) {
-    return std::max({a.x, b.x, c.x}) < 0 || std::max({a.y, b.y, c.y}) < 0 ||
-           std::min({a.x, b.x, c.x}) > limits.width || std::min({a.y, b.y, c.y}) > limits.height;
-}
-
-// NaN corners compare false everywhere: passed on unsplit, and SDL draws nothing for them.
-void appendSplit(const Vertex& a, const Vertex& b, const Vertex& c, const SplitLimits& limits, int depth,
-                 std::vector<Vertex>& out) {
-    if (missesTarget(limits, a, b, c)) return;
-    if (depth >= kMaxSplitDepth || !exceeds(limits, a, b, c)) {
-        out.insert(out.end(), {a, b, c});
-        return;
-    }
-    const Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-    appendSplit(a, ab, ca, limits, depth + 1, out);
-    appendSplit(ab, b, bc, limits, depth + 1, out);
-    appendSplit(ca, bc, c, limits, depth + 1, out);
-    appendSplit(ab, bc, ca, limits, depth + 1, out);
-}
-
-// An axis-aligned rectangle in x, y: the case SDL's software renderer blits
-// instead of rasterising when the two triangles share the 0-2 diagonal.
-bool isAxisAlignedRect(const Vertex* c) {
-    const bool flat = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
-    const bool turned = c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y;
-    return flat || turned;
-}
+constexpr int kQuadSplit[6] = {0, 1, 2, 0, 2, 3};
 
 bool uniformColour(const Vertex* c) {
     for (int i = 1; i < 4; ++i)
@@ -243,39 +187,23 @@ bool uniformColour(const Vertex* c) {
     return true;
 }
 
-// The blit reproduces textured triangles only when u follows x alone and v
-// follows y alone (a quarter-turned picture comes out mirrored) and the
-// picture spans some texels both ways (otherwise it fills with the vertex colour).
-bool blitMapsTexture(const Vertex* c) {
-    for (int i = 0; i < 4; ++i) {
-        const Vertex& a = c[i];
-        const Vertex& b = c[(i + 1) % 4];
-        if (a.x == b.x && a.u != b.u) return false;
-        if (a.y == b.y && a.v != b.v) return false;
-    }
-    return c[0].u != c[2].u && c[0].v != c[2].v;
+// Opposite corners share their midpoint: an affine picture of a rectangle
+// (every sprite, layer and particle), which the rasterizer fills in one piece.
+bool isParallelogram(const Vertex* c) {
+    constexpr float kPixel = 1e-3f, kTexel = 1e-5f;
+    return std::fabs(c[0].x + c[2].x - c[1].x - c[3].x) < kPixel &&
+           std::fabs(c[0].y + c[2].y - c[1].y - c[3].y) < kPixel &&
+           std::fabs(c[0].u + c[2].u - c[1].u - c[3].u) < kTexel &&
+           std::fabs(c[0].v + c[2].v - c[1].v - c[3].v) < kTexel;
 }
 
-constexpr int kBlitSplit[6] = {0, 1, 2, 0, 2, 3};
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 }  // namespace
-
-
-void Renderer::submitSplitting(SDL_Texture* device, const Texture* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount) {
-    const SplitLimits limits = splitLimits(software_, getTargetSize(), texture);
-    auto corner = [&](int i) -> const Vertex& { return vertices[indices ? indices[i] : i]; };
-    bool oversize = false;
-    for (int i = 0; limits.active && i + 2 < indexCount && !oversize; i += 3)
-        oversize = exceeds(limits, corner(i), corner(i + 1), corner(i + 2));
-    if (!oversize) {
-        submit(device, vertices, vertexCount, indices, indexCount);
-        return;
-    }
-    scratch_.clear();
-    for (int i = 0; i + 2 < indexCount; i += 3) appendSplit(corner(i), corner(i + 1), corner(i + 2), limits, 0, scratch_);
-    submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));
-}
 
 void Renderer::drawQuad(const Texture* texture, const Vertex* corners, BlendMode mode) {
     drawQuads(texture, corners, 1, mode);
@@ -286,43 +214,73 @@ void Renderer::drawQuads(const Texture* texture, const Vertex* corners, int quad
         Log::error("RENDER: drawQuads dropped: %d quads%s", quadCount, corners ? "" : " at null");
         return;
     }
-    SDL_Texture* device = nullptr;
-    if (quadCount == 0 || !prepareDraw(texture, mode, opaqueVertices(corners, quadCount * 4), device)) return;
+    if (quadCount == 0) return;
     if (software_) {
-        drawQuadsSoftware(device, texture, corners, quadCount, mode);
+        RasterSource source;
+        if (!prepareSoftwareDraw(texture, source)) return;
+        const RasterTarget target = rasterTarget();
+        for (int q = 0; q < quadCount; ++q) {
+            const Vertex* c = corners + q * 4;
+            if (isParallelogram(c) && uniformColour(c)) {
+                SoftwareRasterizer::drawPolygon(target, source, c, 4, 0xF, mode);
+                continue;
+            }
+            const Vertex first[3] = {c[0], c[1], c[2]}, second[3] = {c[0], c[2], c[3]};
+            SoftwareRasterizer::drawPolygon(target, source, first, 3, 0x3, mode);   // edges 0-1 and 1-2
+            SoftwareRasterizer::drawPolygon(target, source, second, 3, 0x6, mode);  // edges 2-3 and 3-0
+        }
+        countDraw(quadCount * 2);
         return;
     }
+    SDL_Texture* device = nullptr;
+    if (!prepareDraw(texture, mode, opaqueVertices(corners, quadCount * 4), device)) return;
     quadIndices_.resize(std::size_t(quadCount) * 6);
     for (int q = 0; q < quadCount; ++q)
-        for (int k = 0; k < 6; ++k) quadIndices_[std::size_t(q) * 6 + k] = q * 4 + kBlitSplit[k];
+        for (int k = 0; k < 6; ++k) quadIndices_[std::size_t(q) * 6 + k] = q * 4 + kQuadSplit[k];
     submit(device, corners, quadCount * 4, quadIndices_.data(), quadCount * 6);
 }
 
-void Renderer::drawQuadsSoftware(SDL_Texture* device, const Texture* texture, const Vertex* corners, int quadCount,
-                                 BlendMode mode) {
-    const SplitLimits limits = splitLimits(true, getTargetSize(), texture);
-    // Texture-less additive rectangles would be filled ignoring the blend mode,
-    // and one-texel pictures lose the clip when blitted.
-    const bool blitAllowed = texture ? texture->getPixelWidth() > 1 && texture->getPixelHeight() > 1
-                                     : mode == BlendMode::Normal;
-    scratch_.clear();
-    for (int q = 0; q < quadCount; ++q) {
-        const Vertex* c = corners + q * 4;
-        const bool rect = isAxisAlignedRect(c);
-        if (rect && blitAllowed && uniformColour(c) && (!texture || blitMapsTexture(c))) {
-            for (int k : kBlitSplit) scratch_.push_back(c[k]);
-        } else if (rect) {
-            // Four triangles round the centre: no two of them form a rectangle,
-            // so SDL rasterises them as given instead of taking its blit shortcut.
-            const Vertex centre = midpoint(midpoint(c[0], c[2]), midpoint(c[1], c[3]));
-            for (int k = 0; k < 4; ++k) appendSplit(centre, c[k], c[(k + 1) % 4], limits, 0, scratch_);
-        } else {  // not a rectangle on screen: SDL rasterises it anyway
-            appendSplit(c[0], c[1], c[2], limits, 0, scratch_);
-            appendSplit(c[0], c[2], c[3], limits, 0, scratch_);
-        }
+void Renderer::drawSoftwareMesh(const Texture* texture, const Vertex* vertices, const int* indices, int indexCount,
+                                const uint8_t* outlineEdges, BlendMode mode) {
+    RasterSource source;
+    if (!prepareSoftwareDraw(texture, source)) return;
+    const RasterTarget target = rasterTarget();
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const Vertex triangle[3] = {vertices[indices ? indices[i] : i], vertices[indices ? indices[i + 1] : i + 1],
+                                    vertices[indices ? indices[i + 2] : i + 2]};
+        SoftwareRasterizer::drawPolygon(target, source, triangle, 3, outlineEdges ? outlineEdges[i / 3] : 0u, mode);
     }
-    submit(device, scratch_.data(), int(scratch_.size()), nullptr, int(scratch_.size()));
-    stats_.triangles -= int(scratch_.size()) / 3 - quadCount * 2;  // count what the caller drew
+    countDraw(indexCount / 3);
+}
+
+bool Renderer::prepareSoftwareDraw(const Texture* texture, RasterSource& source) {
+    source = RasterSource{};
+    if (!sdl_) return false;
+    if (!texture) return true;
+    if (texture == levels_.back().texture) {
+        Log::error("RENDER: a render target cannot be drawn into itself; draw dropped");
+        return false;
+    }
+    source.image = texture->getSoftwareImage(*this);
+    source.smooth = texture->isSmooth();
+    source.opaque = texture->isOpaque();
+    return source.image != nullptr;
+}
+
+RasterTarget Renderer::rasterTarget() {
+    const TargetLevel& level = levels_.back();
+    RasterTarget target;
+    target.image = level.texture ? level.texture->getSoftwareImage(*this) : &output_;
+    target.opaque = level.texture ? level.texture->isOpaque() : true;
+    if (!target.image) return target;
+    const PixelRect whole{0, 0, target.image->getWidth(), target.image->getHeight()};
+    target.clip = level.clipped ? intersect(level.clip, whole) : whole;
+    return target;
+}
+
+void Renderer::countDraw(int triangles) {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
 }
 
 bool Renderer::pushTarget(Texture* target) {
@@ -330,6 +288,15 @@ bool Renderer::pushTarget(Texture* target) {
     if (!target || !target->isRenderTarget()) {
         Log::error("RENDER: pushTarget refused: %s", target ? "the texture is not a render target" : "no texture");
         return false;
+    }
+    if (software_) {
+        if (!target->getSoftwareImage(*this)) {
+            Log::error("RENDER: pushTarget failed: no canvas for the target");
+            return false;
+        }
+        target->retain();
+        levels_.push_back(TargetLevel{target, false, PixelRect{}});
+        return true;
     }
     SDL_Texture* device = target->getDeviceTexture(*this);
     if (!device || SDL_SetRenderTarget(sdl_, device) != 0) {
@@ -354,7 +321,7 @@ void Renderer::popTarget() {
 }
 
 void Renderer::applyCurrentTarget() {
-    if (!sdl_) return;
+    if (!sdl_ || software_) return;
     const Texture* target = levels_.back().texture;
     SDL_SetRenderTarget(sdl_, target ? target->getDeviceTexture(*this) : nullptr);
     applyClip();
@@ -373,7 +340,7 @@ void Renderer::clearClipRect() {
 }
 
 void Renderer::applyClip() {
-    if (!sdl_) return;
+    if (!sdl_ || software_) return;
     const TargetLevel& level = levels_.back();
     if (!level.clipped) {
         SDL_RenderSetClipRect(sdl_, nullptr);
@@ -388,6 +355,7 @@ void Renderer::applyClip() {
 
 Image Renderer::readPixels() {
     if (!sdl_) return {};
+    if (software_) return readSoftwarePixels();
     const PixelSize size = getTargetSize();
     Image image(size.width, size.height);
     if (image.isEmpty() ||
@@ -398,11 +366,46 @@ Image Renderer::readPixels() {
     return image;
 }
 
+Image Renderer::readSoftwarePixels() {
+    const RasterTarget target = rasterTarget();
+    if (!target.image || target.image->isEmpty()) {
+        Log::error("RENDER: readPixels failed: nothing drawn yet");
+        return {};
+    }
+    Image copy = *target.image;
+    if (target.opaque) {  // the output and opaque targets read back as they show: alpha 255
+        uint8_t* p = copy.getPixels();
+        for (std::size_t i = 3; i < copy.getByteCount(); i += 4) p[i] = 255;
+    }
+    return copy;
+}
+
 void Renderer::endFrame() {
     if (!sdl_) return;
     dropPushedTargets("endFrame");
+    if (software_ && showsOutput()) showSoftwareOutput();
     SDL_RenderFlush(sdl_);
     present();
+}
+
+void Renderer::showSoftwareOutput() {
+    const int w = output_.getWidth(), h = output_.getHeight();
+    if (w < 1 || h < 1) return;
+    int shownW = 0, shownH = 0;
+    if (shown_) SDL_QueryTexture(shown_, nullptr, nullptr, &shownW, &shownH);
+    if (!shown_ || shownW != w || shownH != h) {
+        if (shown_) SDL_DestroyTexture(shown_);
+        shown_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!shown_) {
+            Log::error("RENDER: cannot show the frame: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(shown_, nullptr, output_.getPixels(), w * 4);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, shown_, nullptr, nullptr);
 }
 
 bool Renderer::clearTexture(SDL_Texture* texture) {

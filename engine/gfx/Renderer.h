@@ -8,6 +8,7 @@
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/PixelRect.h"
+#include "engine/gfx/SoftwareRasterizer.h"
 #include "engine/gfx/Vertex.h"
 
 struct SDL_Renderer;
@@ -17,9 +18,13 @@ namespace vesu {
 
 class Texture;
 
-// Draws textured, coloured triangles with SDL_RenderGeometry into the output
-// (a window or an off-screen surface, see WindowRenderer and OffscreenRenderer)
-// or into a render-target texture pushed on top of it.
+// Draws textured, coloured triangles into the output (a window or an
+// off-screen surface, see WindowRenderer and OffscreenRenderer) or into a
+// render-target texture pushed on top of it. Hardware back-ends hand the
+// triangles to SDL_RenderGeometry; on SDL's software renderer the engine
+// draws them itself (SoftwareRasterizer: bilinear sampling, anti-aliased
+// outlines) into its own copy of the output and of every target, and SDL
+// only shows the finished frame.
 //
 // Coordinates are pixels of the current target, origin top-left, y down; the
 // caller maps its own units (design size, y up) to these. Colours are straight
@@ -60,14 +65,18 @@ public:
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, BlendMode mode);
     // Draws indexCount / 3 triangles whose corners index `vertices`. Same failures,
     // plus an index outside 0..vertexCount-1 (the whole call is dropped).
+    // `outlineEdges` (optional, one byte per triangle): bit k marks the edge
+    // from the triangle's corner k to corner k + 1 as lying on the mesh's
+    // outline; the software back-end anti-aliases those edges (a pixel where
+    // two outline edges of different triangles meet gets an approximate
+    // coverage). Triangles of a mesh (and of drawTriangles) meet without seams
+    // along the other edges.
     void drawIndexedTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                              int indexCount, BlendMode mode);
+                              int indexCount, BlendMode mode, const uint8_t* outlineEdges = nullptr);
     // A quad whose 4 corners go round it in order, from any corner, either
     // winding (e.g. top-left, top-right, bottom-right, bottom-left); counted as
-    // two triangles. Use this (or drawQuads) for sprites and layers rather than
-    // drawTriangles: on the software back-end it lets SDL blit plain
-    // axis-aligned quads (fast) and steers quarter-turned, additive-untextured
-    // or degenerate ones around the faults of SDL's blit shortcut.
+    // two triangles, its four sides anti-aliased on the software back-end.
+    // Use this (or drawQuads) for sprites, layers and particles.
     void drawQuad(const Texture* texture, const Vertex* corners, BlendMode mode);
     // quadCount quads, 4 corners each as for drawQuad, in one draw call.
     void drawQuads(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode);
@@ -119,6 +128,8 @@ protected:
     // Destroys the SDL renderer; back-ends call it before freeing what it draws into.
     void detach();
     virtual void present() {}
+    // True for a window: the software back-end then shows its finished frame through SDL.
+    [[nodiscard]] virtual bool showsOutput() const { return false; }
 
 private:
     struct TargetLevel {
@@ -134,15 +145,21 @@ private:
     void applyClip();
     void dropPushedTargets(const char* when);
     void submit(SDL_Texture* device, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
-    void submitSplitting(SDL_Texture* device, const Texture* texture, const Vertex* vertices, int vertexCount,
-                         const int* indices, int indexCount);
-    void drawQuadsSoftware(SDL_Texture* device, const Texture* texture, const Vertex* corners, int quadCount,
-                           BlendMode mode);
+    void countDraw(int triangles);
+    // The software back-end: its source picture, its current canvas and clip.
+    bool prepareSoftwareDraw(const Texture* texture, RasterSource& source);
+    [[nodiscard]] RasterTarget rasterTarget();
+    void drawSoftwareMesh(const Texture* texture, const Vertex* vertices, const int* indices, int indexCount,
+                          const uint8_t* outlineEdges, BlendMode mode);
+    [[nodiscard]] Image readSoftwarePixels();
+    void showSoftwareOutput();
 
     SDL_Renderer* sdl_ = nullptr;
     bool software_ = false;
     std::vector<int> quadIndices_;
-    std::vector<Vertex> scratch_;
+    // The software back-end's output, and the SDL texture a window shows it through.
+    Image output_;
+    SDL_Texture* shown_ = nullptr;
     std::string backendName_;
     uint64_t serial_ = 0;
     uint32_t generation_ = 1;

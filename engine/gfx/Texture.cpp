@@ -156,13 +156,37 @@ uint32_t Texture::deviceFormatFor(bool opaque) {
 
 uint32_t Texture::deviceFormat() const { return deviceFormatFor(opaque_); }
 
+bool Texture::isCopyCurrent(const Renderer& renderer) const {
+    return deviceRenderer_ == renderer.getSerial() && deviceGeneration_ == renderer.getGeneration();
+}
+
 SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
-    if (device_ && deviceRenderer_ == renderer.getSerial() && deviceGeneration_ == renderer.getGeneration())
-        return device_;
+    if (device_ && isCopyCurrent(renderer)) return device_;
     forgetDevice();
     if (broken_ || !renderer.isValid()) return nullptr;
     if (!createDevice(renderer)) broken_ = true;
     return device_;
+}
+
+Image* Texture::getSoftwareImage(Renderer& renderer) const {
+    if (softwareCopy_ && isCopyCurrent(renderer)) return renderTarget_ ? &canvas_ : &pixels_;
+    forgetDevice();
+    if (broken_ || !renderer.isValid()) return nullptr;
+    if (renderTarget_) {
+        canvas_ = Image(size_.width, size_.height);
+        if (opaque_) canvas_.fill(Color4B(0, 0, 0, 255));
+    } else {
+        if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
+        if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
+            if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
+            broken_ = true;
+            return nullptr;
+        }
+    }
+    softwareCopy_ = true;
+    deviceRenderer_ = renderer.getSerial();
+    deviceGeneration_ = renderer.getGeneration();
+    return renderTarget_ ? &canvas_ : &pixels_;
 }
 
 bool Texture::createDevice(Renderer& renderer) const {
@@ -228,6 +252,11 @@ void Texture::forgetDevice() const {
     // A renderer frees its textures when destroyed; only destroy ours while it lives.
     if (device_ && Renderer::isLive(deviceRenderer_)) SDL_DestroyTexture(device_);
     device_ = nullptr;
+    if (softwareCopy_) {
+        canvas_ = Image();
+        if (kind_ == Kind::File) pixels_ = Image();  // the file is the backing copy
+        softwareCopy_ = false;
+    }
     deviceRenderer_ = 0;
     deviceGeneration_ = 0;
 }

@@ -68,8 +68,8 @@ public:
     // same, and keeps such textures in the output's format.
     [[nodiscard]] bool isOpaque() const { return opaque_; }
 
-    // Smooth (linear) or pixelated (nearest) sampling when scaled. Smooth by
-    // default. The software back-end samples triangles nearest either way.
+    // Smooth (bilinear) or pixelated (nearest) sampling when scaled or turned.
+    // Smooth by default, on every back-end.
     void setSmooth(bool smooth);
     [[nodiscard]] bool isSmooth() const { return smooth_; }
 
@@ -84,16 +84,22 @@ public:
     // drops the device copy; other kinds only drop the device copy. False
     // (logged) if the file no longer decodes; the texture then draws nothing.
     bool reload();
-    [[nodiscard]] bool hasDeviceTexture() const { return device_ != nullptr; }
+    [[nodiscard]] bool hasDeviceTexture() const { return device_ != nullptr || softwareCopy_; }
 
     // The device copy for `renderer`, made now if missing, stale, or made by
     // another renderer. Null (logged once) if it cannot be made.
     SDL_Texture* getDeviceTexture(Renderer& renderer) const;
+    // The software back-end's copy, with the same life: the pixels to sample
+    // (RGBA, the texture's own), or a render target's canvas (transparent when
+    // made; alpha 255 throughout for an opaque target). Owned by the texture;
+    // valid until its copy is dropped. Null (logged once) if it cannot be made.
+    Image* getSoftwareImage(Renderer& renderer) const;
 
 private:
     enum class Kind { File, Pixels, Target };
 
     bool createDevice(Renderer& renderer) const;
+    [[nodiscard]] bool isCopyCurrent(const Renderer& renderer) const;
     [[nodiscard]] uint32_t deviceFormat() const;
     bool uploadPixels(const Image& image) const;
     [[nodiscard]] static uint32_t deviceFormatFor(bool opaque);
@@ -114,6 +120,9 @@ private:
     mutable bool broken_ = false;
 
     mutable SDL_Texture* device_ = nullptr;
+    // The software copy is pixels_ itself, or canvas_ for a target.
+    mutable bool softwareCopy_ = false;
+    mutable Image canvas_;
     mutable uint64_t deviceRenderer_ = 0;
     mutable uint32_t deviceGeneration_ = 0;
 };

@@ -37,6 +37,7 @@ public:
 private:
     WindowRenderer() = default;
     void present() override;
+    [[nodiscard]] bool showsOutput() const override { return true; }
 
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <numeric>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture.h"
-#include "engine/render/MeshRasterizer.h"
 #include "engine/scene/Node.h"
 
 namespace vesu {
@@ -43,10 +40,7 @@ Grid3D* Grid3D::create(const Size& gridSize) {
                   int(std::max(-1.0f, std::min(gridSize.height, float(kMaxCells + 1)))));
 }
 
-Grid3D::~Grid3D() {
-    releaseAndClear(picture_);
-    releaseAndClear(canvasTexture_);
-}
+Grid3D::~Grid3D() { releaseAndClear(picture_); }
 
 bool Grid3D::init(int columns, int rows) {
     if (columns < 1 || rows < 1 || columns > kMaxCells || rows > kMaxCells) {
@@ -71,11 +65,11 @@ bool Grid3D::init(int columns, int rows) {
         }
     }
     current_ = original_;
+    light_.assign(size_t(points), 255);
     mesh_.resize(size_t(points));
     const int cells = columns * rows;
-    cellOrder_.resize(size_t(cells));
     cellDepth_.assign(size_t(cells), 0.0f);
-    indices_.resize(size_t(cells) * 6);
+    cellFlat_.assign(size_t(cells), 1);
     return true;
 }
 
@@ -117,14 +111,27 @@ void Grid3D::setVertex(const Point& gridPoint, const Vec3& vertex) {
         return;
     }
     Vec3& slot = current_[size_t(k)];
-    if (slot.z != vertex.z) depthDirty_ = true;
     if (slot != vertex) positionsDirty_ = true;
     slot = vertex;
 }
 
 void Grid3D::resetVertices() {
     current_ = original_;
-    positionsDirty_ = depthDirty_ = true;
+    std::fill(light_.begin(), light_.end(), uint8_t(255));
+    positionsDirty_ = lightDirty_ = true;
+}
+
+void Grid3D::setLight(const Point& gridPoint, uint8_t light) {
+    const int k = indexOf(gridPoint, "setLight");
+    if (k < 0) return;
+    lightDirty_ = lightDirty_ || light_[size_t(k)] != light;
+    light_[size_t(k)] = light;
+}
+
+void Grid3D::setPaperBack(bool on, const PaperBack& back) {
+    facesDirty_ = facesDirty_ || on != paperBack_;
+    paperBack_ = on;
+    back_ = back;
 }
 
 Point Grid3D::project(const Vec3& v) const {
@@ -137,42 +144,59 @@ Point Grid3D::project(const Vec3& v) const {
 
 void Grid3D::drawNode(Node& node, Renderer& renderer, const DrawState& parent) {
     const PixelSize size = renderer.getTargetSize();
-    const bool onProcessor = renderer.getBackendName() == "software";
     if (!(reuse_ && captured_ && picture_ && picture_->getPixelSize() == size)) {
-        if (!capture(node, renderer, parent, size, onProcessor)) {
+        if (!capture(node, renderer, parent, size)) {
             capturing_ = true;  // draw the node itself, not through the grid again
             node.visit(renderer, parent);
             capturing_ = false;
             return;
         }
     }
-    updateMesh(worldToTarget(node, parent), size);
-    if (onProcessor && drawOnProcessor(renderer, size)) return;
-    renderer.drawIndexedTriangles(picture_, mesh_.data(), int(mesh_.size()), indices_.data(), int(indices_.size()),
-                                  BlendMode::Normal);
+    const AffineTransform toTarget = worldToTarget(node, parent);
+    updateMesh(toTarget, size);
+    const std::vector<int>& front = paperBack_ ? frontIndices_ : cellIndices_;
+    const std::vector<uint8_t>& outline = paperBack_ ? frontOutline_ : cellOutline_;
+    if (!front.empty())
+        renderer.drawIndexedTriangles(picture_, mesh_.data(), int(mesh_.size()), front.data(), int(front.size()),
+                                      BlendMode::Normal, outline.data());
+    drawShadow(renderer, toTarget);
+    if (paperBack_) drawBack(renderer);
 }
 
-bool Grid3D::drawOnProcessor(Renderer& renderer, PixelSize size) {
-    if (picturePixels_.getWidth() != size.width || picturePixels_.getHeight() != size.height) return false;
-    if (canvas_.getWidth() != size.width || canvas_.getHeight() != size.height)
-        canvas_ = Image(size.width, size.height);
-    else
-        std::memset(canvas_.getPixels(), 0, canvas_.getByteCount());
-    MeshRasterizer::draw(picturePixels_, mesh_.data(), indices_.data(), int(indices_.size()), canvas_);
-    if (!canvasTexture_) {
-        Texture* texture = Texture::createWithImage(canvas_);
-        if (!texture) return false;
-        assignRetained(canvasTexture_, texture);
-    } else if (!canvasTexture_->setImage(canvas_)) {
-        return false;
+void Grid3D::drawShadow(Renderer& renderer, const AffineTransform& toTarget) const {
+    const Shadow& s = shadow_;
+    if (!(s.width > 0) || s.opacity == 0) return;
+    const Point outward(s.away.x * s.width, s.away.y * s.width);
+    const Point corners[4] = {s.start, s.end, s.end + outward, s.start + outward};
+    Vertex quad[4];
+    for (int k = 0; k < 4; ++k) {
+        const Point p = toTarget.apply(corners[k]);
+        quad[k] = Vertex{p.x, p.y, 0, 0, 0, 0, 0, k < 2 ? s.opacity : uint8_t(0)};
     }
-    const float w = float(size.width), h = float(size.height);
-    const Vertex quad[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
-    renderer.drawQuad(canvasTexture_, quad, BlendMode::Normal);
-    return true;
+    renderer.drawQuad(nullptr, quad, BlendMode::Normal);
 }
 
-bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size, bool readBack) {
+void Grid3D::drawBack(Renderer& renderer) {
+    if (backIndices_.empty()) return;
+    backMesh_ = mesh_;
+    // First the paper, lit as the front is ...
+    for (size_t k = 0; k < backMesh_.size(); ++k) {
+        const unsigned light = light_[k];
+        backMesh_[k].r = uint8_t(back_.tint.r * light / 255);
+        backMesh_[k].g = uint8_t(back_.tint.g * light / 255);
+        backMesh_[k].b = uint8_t(back_.tint.b * light / 255);
+    }
+    const int count = int(backMesh_.size()), indexCount = int(backIndices_.size());
+    renderer.drawIndexedTriangles(nullptr, backMesh_.data(), count, backIndices_.data(), indexCount,
+                                  BlendMode::Normal, backOutline_.data());
+    // ... then the print seen through it, mirrored as the cells lie.
+    backMesh_ = mesh_;
+    for (Vertex& v : backMesh_) v.a = back_.printOpacity;
+    renderer.drawIndexedTriangles(picture_, backMesh_.data(), count, backIndices_.data(), indexCount,
+                                  BlendMode::Normal, backOutline_.data());
+}
+
+bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size) {
     if (!renderer.isValid() || size.width < 1 || size.height < 1) return false;
     if (!picture_ || picture_->getPixelSize() != size) {
         releaseAndClear(picture_);
@@ -185,7 +209,6 @@ bool Grid3D::capture(Node& node, Renderer& renderer, const DrawState& parent, Pi
     capturing_ = true;
     node.visit(renderer, parent);
     capturing_ = false;
-    picturePixels_ = readBack ? renderer.readPixels() : Image();
     renderer.popTarget();
     captured_ = true;
     return true;
@@ -210,37 +233,84 @@ void Grid3D::updateMesh(const AffineTransform& toTarget, PixelSize size) {
             mesh_[k].x = p.x;
             mesh_[k].y = p.y;
         }
+        facesDirty_ = true;
+    }
+    if (lightDirty_) {
+        for (size_t k = 0; k < mesh_.size(); ++k) mesh_[k].r = mesh_[k].g = mesh_[k].b = light_[k];
+        lightDirty_ = false;
+    }
+    if (positionsDirty_) {
+        sortCells();
         positionsDirty_ = false;
     }
-    if (depthDirty_) {
-        sortCells();
-        depthDirty_ = false;
-    }
+    if (facesDirty_ && paperBack_) splitFaces();
+    facesDirty_ = false;
 }
 
 void Grid3D::sortCells() {
     const int stride = columns_ + 1;
-    bool flat = true;
+    auto unmoved = [this](int v) { return current_[size_t(v)] == original_[size_t(v)]; };
+    cellOrder_.clear();
     for (int j = 0; j < rows_; ++j) {
         for (int i = 0; i < columns_; ++i) {
             const int v = j * stride + i;
-            const float depth =
-                current_[size_t(v)].z + current_[size_t(v + 1)].z + current_[size_t(v + stride)].z +
-                current_[size_t(v + stride + 1)].z;
-            cellDepth_[size_t(j * columns_ + i)] = depth;
-            flat = flat && depth == 0.0f;
+            const int cell = j * columns_ + i;
+            cellFlat_[size_t(cell)] = unmoved(v) && unmoved(v + 1) && unmoved(v + stride) && unmoved(v + stride + 1);
+            if (cellFlat_[size_t(cell)]) continue;
+            cellDepth_[size_t(cell)] = current_[size_t(v)].z + current_[size_t(v + 1)].z +
+                                       current_[size_t(v + stride)].z + current_[size_t(v + stride + 1)].z;
+            cellOrder_.push_back(cell);
         }
     }
-    std::iota(cellOrder_.begin(), cellOrder_.end(), 0);
-    if (!flat) {
-        std::stable_sort(cellOrder_.begin(), cellOrder_.end(),
-                         [this](int a, int b) { return cellDepth_[size_t(a)] < cellDepth_[size_t(b)]; });
+    std::stable_sort(cellOrder_.begin(), cellOrder_.end(),
+                     [this](int a, int b) { return cellDepth_[size_t(a)] < cellDepth_[size_t(b)]; });
+    cellIndices_.clear();
+    cellOutline_.clear();
+    // Moved cells below the flat page, the flat page, then the moved cells above it.
+    auto below = std::find_if(cellOrder_.begin(), cellOrder_.end(),
+                              [this](int cell) { return cellDepth_[size_t(cell)] >= 0.0f; });
+    for (auto it = cellOrder_.begin(); it != below; ++it) addCells(*it % columns_, *it / columns_, 1);
+    for (int j = 0; j < rows_; ++j) {
+        for (int i = 0; i < columns_;) {
+            if (!cellFlat_[size_t(j * columns_ + i)]) {
+                ++i;
+                continue;
+            }
+            int run = 1;
+            while (i + run < columns_ && cellFlat_[size_t(j * columns_ + i + run)]) ++run;
+            addCells(i, j, run);  // unmoved, so one quad shows the whole run exactly
+            i += run;
+        }
     }
-    int* out = indices_.data();
-    for (int cell : cellOrder_) {
-        const int v = (cell / columns_) * stride + cell % columns_;
-        const int corners[6] = {v, v + 1, v + stride, v + 1, v + stride + 1, v + stride};
-        out = std::copy(corners, corners + 6, out);
+    for (auto it = below; it != cellOrder_.end(); ++it) addCells(*it % columns_, *it / columns_, 1);
+}
+
+void Grid3D::addCells(int i, int j, int run) {
+    const int stride = columns_ + 1;
+    const int v = j * stride + i, right = v + run;
+    const int corners[6] = {v, right, v + stride, right, right + stride, v + stride};
+    cellIndices_.insert(cellIndices_.end(), corners, corners + 6);
+    // Bit k: the edge from corner k to k + 1 lies on the grid's outline.
+    cellOutline_.push_back(uint8_t((j == 0 ? 1 : 0) | (i == 0 ? 4 : 0)));
+    cellOutline_.push_back(uint8_t((i + run == columns_ ? 1 : 0) | (j == rows_ - 1 ? 2 : 0)));
+}
+
+// A triangle is seen from behind when its picture appears mirrored: its
+// winding on the target differs from its winding in the picture.
+void Grid3D::splitFaces() {
+    frontIndices_.clear();
+    backIndices_.clear();
+    frontOutline_.clear();
+    backOutline_.clear();
+    for (size_t t = 0; t < cellOutline_.size(); ++t) {
+        const int* c = &cellIndices_[t * 3];
+        const Vertex &a = mesh_[size_t(c[0])], &b = mesh_[size_t(c[1])], &d = mesh_[size_t(c[2])];
+        const float onScreen = (b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y);
+        const float inPicture = (b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v);
+        const bool behind = (onScreen < 0) != (inPicture < 0);
+        std::vector<int>& indices = behind ? backIndices_ : frontIndices_;
+        indices.insert(indices.end(), c, c + 3);
+        (behind ? backOutline_ : frontOutline_).push_back(cellOutline_[t]);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/Color.h"
 #include "engine/gfx/PixelRect.h"
 #include "engine/gfx/Vertex.h"
 #include "engine/render/Vec3.h"
@@ -35,13 +35,33 @@ struct DrawState;
 // A grid marked for reuse keeps its captured picture: the node is drawn into the
 // texture once, and later frames show that picture until the mark is cleared.
 // The mesh's arrays live as long as the grid and are only refreshed when the
-// vertices or the view change. It is drawn in one call: one indexed mesh, or on
-// SDL's software renderer (which maps texels with a division per pixel) warped
-// on the processor by MeshRasterizer and shown as one quad; both give the same
-// picture, the nearest texel at each pixel centre.
+// vertices or the view change. The mesh is one indexed draw call, its outline
+// marked so that the software back-end anti-aliases the page's edges.
+//
+// How the mesh is coloured: each vertex carries a light (setLight, 255 unlit
+// by default) that darkens the picture there. With a paper back (setPaperBack)
+// the cells seen from behind (their picture mirrored on screen) are drawn as
+// the back of a sheet of paper: the paper's tint with the print showing
+// faintly through, after the cells seen from the front. A shadow band
+// (setShadow) is drawn between the two, on what lies beneath the grid.
 // Engine thread only.
 class Grid3D : public Ref {
 public:
+    // The back of a sheet: its tint, and how strongly the mirrored print shows through (0..255).
+    struct PaperBack {
+        Color3B tint = Color3B(246, 241, 228);
+        uint8_t printOpacity = 60;
+    };
+    // A soft shadow: a band in design units (z = 0) from the segment start..end,
+    // where it is darkest (`opacity`), fading to nothing `width` units along `away`
+    // (a unit vector). Not drawn while `width` or `opacity` is 0.
+    struct Shadow {
+        Point start, end;
+        Point away;
+        float width = 0;
+        uint8_t opacity = 0;
+    };
+
     // H / (2 tan 30 degrees): the eye's distance from the screen, in design heights.
     static constexpr float kCameraDistance = 0.8660254f;
     // More cells than this on a side are refused (the mesh would not fit an int index).
@@ -78,8 +98,18 @@ public:
     [[nodiscard]] Vec3 originalVertex(const Point& gridPoint) const;
     [[nodiscard]] Vec3 vertex(const Point& gridPoint) const;
     void setVertex(const Point& gridPoint, const Vec3& vertex);
-    // Every vertex back to its unmoved place.
+    // Every vertex back to its unmoved place, and fully lit.
     void resetVertices();
+    // The light at a grid point: 255 shows the picture as it is, less darkens it.
+    // Out-of-range points are logged and ignored.
+    void setLight(const Point& gridPoint, uint8_t light);
+    // Draws the cells seen from behind as paper; off (the mirrored picture) by default.
+    void setPaperBack(bool on, const PaperBack& back);
+    void setPaperBack(bool on) { setPaperBack(on, back_); }
+    [[nodiscard]] bool hasPaperBack() const { return paperBack_; }
+    void setShadow(const Shadow& shadow) { shadow_ = shadow; }
+    void clearShadow() { shadow_ = Shadow(); }
+    [[nodiscard]] const Shadow& getShadow() const { return shadow_; }
 
     // Draws `node` through the grid onto the current target of `renderer`;
     // `parent` is the state the node's parent passes down. Node::visit calls it
@@ -94,10 +124,13 @@ public:
 
 private:
     [[nodiscard]] int indexOf(const Point& gridPoint, const char* what) const;
-    bool capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size, bool readBack);
+    bool capture(Node& node, Renderer& renderer, const DrawState& parent, PixelSize size);
     void updateMesh(const AffineTransform& worldToTarget, PixelSize size);
-    bool drawOnProcessor(Renderer& renderer, PixelSize size);
     void sortCells();
+    void addCells(int i, int j, int run);
+    void splitFaces();
+    void drawShadow(Renderer& renderer, const AffineTransform& worldToTarget) const;
+    void drawBack(Renderer& renderer);
 
     int columns_ = 0;
     int rows_ = 0;
@@ -109,21 +142,30 @@ private:
 
     std::vector<Vec3> original_;
     std::vector<Vec3> current_;
+    std::vector<uint8_t> light_;
     std::vector<Vertex> mesh_;
-    std::vector<int> indices_;
+    std::vector<Vertex> backMesh_;  // the paper passes' colours
+    // Triangles in back-to-front order (the unmoved cells of a row merged
+    // into one quad): all of them without a paper back, else those seen from
+    // the front; then those seen from behind. Each with its outline edges
+    // (see Renderer::drawIndexedTriangles).
+    std::vector<int> cellIndices_;
+    std::vector<uint8_t> cellOutline_;
+    std::vector<int> frontIndices_, backIndices_;
+    std::vector<uint8_t> frontOutline_, backOutline_;
     std::vector<int> cellOrder_;
     std::vector<float> cellDepth_;
+    std::vector<uint8_t> cellFlat_;  // every corner unmoved
     bool positionsDirty_ = true;
-    bool depthDirty_ = true;
+    bool lightDirty_ = true;
+    bool facesDirty_ = true;
     AffineTransform lastWorldToTarget_;
     PixelSize lastSize_;
+    bool paperBack_ = false;
+    PaperBack back_;
+    Shadow shadow_;
 
     Texture* picture_ = nullptr;  // retained render target
-    // The software back-end warps on the processor: the picture read back, the
-    // warped result and the texture that shows it.
-    Image picturePixels_;
-    Image canvas_;
-    Texture* canvasTexture_ = nullptr;  // retained
 };
 
 }  // namespace vesu

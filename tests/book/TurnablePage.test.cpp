@@ -775,9 +775,19 @@ struct BackCheck {
     int matching = 0;
 };
 
+// The back of the paper over a print: the paper's tint with the print faintly through.
+Color4B paperOver(Color4B print) {
+    const Grid3D::PaperBack paper;  // the curl's grids use the default paper
+    auto channel = [&](uint8_t tint, uint8_t ink) {
+        return uint8_t((tint * (255 - paper.printOpacity) + ink * paper.printOpacity + 127) / 255);
+    };
+    return Color4B(channel(paper.tint.r, print.r), channel(paper.tint.g, print.g), channel(paper.tint.b, print.b), 255);
+}
+
 // Where a vertex of the turned-over part is seen, the frame must show the
-// picture under that vertex's unmoved place: the back of the page is drawn,
-// above the flat part. Vertices next to the roll or to a picture edge are left out.
+// back of the paper over the picture under that vertex's unmoved place: the
+// back of the page is drawn, above the flat part. Vertices next to the roll or
+// to a picture edge are left out.
 BackCheck checkTurnedOver(const Image& frame, const Image& picture, const Grid3D& grid, float radius) {
     BackCheck result;
     const float arc = radius * float(M_PI);
@@ -792,7 +802,8 @@ BackCheck checkTurnedOver(const Image& frame, const Image& picture, const Grid3D
             if (seen.x < 10 || seen.x > 1356 || seen.y < 10 || seen.y > 758) continue;
             if (!plainAround(picture, Point(unmoved.x, unmoved.y), 6)) continue;
             ++result.checked;
-            if (colourDistance(pixelAt(frame, seen), pixelAt(picture, Point(unmoved.x, unmoved.y))) <= 12)
+            const Color4B paper = paperOver(pixelAt(picture, Point(unmoved.x, unmoved.y)));
+            if (colourDistance(pixelAt(frame, seen), paper) <= 12)
                 ++result.matching;
         }
     }
@@ -854,7 +865,8 @@ TEST(TurnablePage, PageRollsLikePaperOnScreen) {
         ASSERT_TRUE(s.curl.curlPage(Point(500, 400), false));
         const Image back = s.driver.screenshot();
         keep(back, "back");
-        EXPECT_EQ(back.getPixel(20, 200), Color4B(90, 140, 210, 255)) << "the previous page's flat part";
+        EXPECT_LE(colourDistance(back.getPixel(20, 200), paperOver(Color4B(90, 140, 210, 255))), 3)
+            << "the previous page's part turned back over its flat part shows the back of the paper";
         EXPECT_EQ(back.getPixel(1300, 100), flat.getPixel(1300, 100))
             << "this page, flat again, beyond the roll";
     });

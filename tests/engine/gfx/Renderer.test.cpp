@@ -434,7 +434,7 @@ TEST(OffscreenRenderer, RefusesImpossibleSizes) {
 // Draws one picture of everything the layer does, on any back-end.
 Image drawReferenceScene(Renderer& renderer) {
     Texture* picture = Texture::createWithImage(testkit::quadrantImage(6, 6));
-    picture->setSmooth(false);  // the software back-end samples triangles nearest
+    picture->setSmooth(false);  // whole texels: the back-ends compared pixel for pixel
     Texture* target = Texture::createRenderTarget(12, 12);
     renderer.beginFrame(kGrey);
     renderer.pushTarget(target);

@@ -1,0 +1,499 @@
+#include "engine/gfx/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vesu {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian RGBA words");
+
+namespace {
+
+// A pixel as one word: R in bits 0-7, G 8-15, B 16-23, A 24-31.
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void fillWords(uint8_t* out, size_t n, uint32_t word) {
+    for (size_t i = 0; i < n; ++i) store(out + i * 4, word);
+}
+
+// a * (256 - f) + b * f over 256, all four channels at once (f from 0 to 256).
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ga;
+}
+
+// x * y / 255, rounded, for 0..255 values.
+inline unsigned mul8(unsigned x, unsigned y) {
+    const unsigned t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t tint(uint32_t texel, unsigned r, unsigned g, unsigned b) {
+    return mul8(texel & 0xFF, r) | mul8((texel >> 8) & 0xFF, g) << 8 | mul8((texel >> 16) & 0xFF, b) << 16 |
+           (texel & 0xFF000000u);
+}
+
+// Writes a texel of alpha `a` (already including the vertex alpha and coverage).
+inline void put(uint8_t* out, uint32_t texel, unsigned a, BlendMode mode) {
+    if (a == 0) return;
+    if (mode == BlendMode::Normal) {
+        const uint32_t s = texel | 0xFF000000u;
+        store(out, a == 255 ? s : mix(load(out), s, a + (a >> 7)));
+        return;
+    }
+    // Additive: the texel scaled by its alpha, added with each channel held at 255; alpha kept.
+    const uint32_t d = load(out), scaled = mix(0, texel, a + (a >> 7));
+    uint32_t rb = (d & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
+    rb |= (rb & 0x01000100u) - ((rb & 0x01000100u) >> 8);
+    const uint32_t g = std::min(0xFF00u, (d & 0xFF00u) + (scaled & 0xFF00u));
+    store(out, (rb & 0x00FF00FFu) | g | (d & 0xFF000000u));
+}
+
+// Rounding without a library call (the baseline x86-64 has no rounding
+// instruction); values are held within +-1e8 first, so the casts cannot overflow.
+inline float held(float v) { return std::clamp(v, -1.0e8f, 1.0e8f); }
+inline int floorInt(float v) {
+    v = held(v);
+    const int i = int(v);
+    return i - (float(i) > v ? 1 : 0);
+}
+inline int ceilInt(float v) {
+    v = held(v);
+    const int i = int(v);
+    return i + (float(i) < v ? 1 : 0);
+}
+inline int roundInt(float v) { return floorInt(v + 0.5f); }
+
+// An attribute that is affine over the polygon: value at a reference corner and its gradient.
+struct Plane {
+    float at0 = 0, dx = 0, dy = 0, x0 = 0, y0 = 0;
+    [[nodiscard]] float at(float x, float y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane planeThrough(const Vertex* c, float f0, float f1, float f2, float area) {
+    const float e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y;
+    const float e2x = c[2].x - c[0].x, e2y = c[2].y - c[0].y;
+    Plane p;
+    p.at0 = f0;
+    p.x0 = c[0].x;
+    p.y0 = c[0].y;
+    p.dx = ((f1 - f0) * e2y - (f2 - f0) * e1y) / area;
+    p.dy = ((f2 - f0) * e1x - (f1 - f0) * e2x) / area;
+    return p;
+}
+
+// Everything a span needs to colour its pixels.
+struct Paint {
+    const uint8_t* texels = nullptr;  // null: untextured
+    int sw = 0, sh = 0;
+    bool smooth = true;
+    bool sourceOpaque = false;
+    BlendMode mode = BlendMode::Normal;
+    Plane s, t;
+    bool uniform = true;
+    uint8_t colour[4] = {255, 255, 255, 255};
+    Plane channel[4];
+    // Texels map one to one onto pixels up to a translation (checked per span).
+    bool unitScale = false;
+};
+
+constexpr float kOneToOne = 0.004f;  // under a 256th of a texel: filtering would not show
+
+// The colour of a span, stepped in 16.16 fixed point when it varies.
+struct SpanColour {
+    int32_t c[4] = {0, 0, 0, 0};
+    int32_t d[4] = {0, 0, 0, 0};
+    bool varies = false;
+    uint8_t fixed[4] = {255, 255, 255, 255};
+
+    SpanColour(const Paint& p, float xc, float yc) {
+        varies = !p.uniform;
+        if (!varies) {
+            std::memcpy(fixed, p.colour, 4);
+            return;
+        }
+        for (int k = 0; k < 4; ++k) {
+            c[k] = int32_t(std::clamp(p.channel[k].at(xc, yc), -512.0f, 768.0f) * 65536.0f);
+            d[k] = int32_t(std::clamp(p.channel[k].dx, -512.0f, 512.0f) * 65536.0f);
+        }
+    }
+    void current(unsigned out[4]) const {
+        for (int k = 0; k < 4; ++k) out[k] = varies ? unsigned(std::clamp(c[k] >> 16, 0, 255)) : fixed[k];
+    }
+    void step() {
+        if (varies)
+            for (int k = 0; k < 4; ++k) c[k] += d[k];
+    }
+};
+
+inline void emit(uint8_t* out, uint32_t texel, const unsigned rgba[4], unsigned coverage, const Paint& p) {
+    const unsigned texelAlpha = p.sourceOpaque ? 255 : texel >> 24;
+    if (rgba[0] != 255 || rgba[1] != 255 || rgba[2] != 255) texel = tint(texel, rgba[0], rgba[1], rgba[2]);
+    put(out, texel & 0x00FFFFFFu, mul8(mul8(texelAlpha, rgba[3]), coverage), p.mode);
+}
+
+void paintUntextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
+    SpanColour colour(p, xc, yc);
+    if (!colour.varies && coverage == 255 && p.colour[3] == 255 && p.mode == BlendMode::Normal) {
+        const uint32_t word = uint32_t(p.colour[0]) | uint32_t(p.colour[1]) << 8 | uint32_t(p.colour[2]) << 16 |
+                              0xFF000000u;
+        fillWords(out, size_t(n), word);
+        return;
+    }
+    unsigned rgba[4];
+    for (int i = 0; i < n; ++i, out += 4, colour.step()) {
+        colour.current(rgba);
+        put(out, rgba[0] | rgba[1] << 8 | rgba[2] << 16, mul8(rgba[3], coverage), p.mode);
+    }
+}
+
+// A span whose texels need no colour, coverage or vertex alpha: drawn Normal
+// with the texel's own alpha.
+inline bool isPlain(const Paint& p, unsigned coverage) {
+    return p.uniform && coverage == 255 && p.mode == BlendMode::Normal && p.colour[0] == 255 && p.colour[1] == 255 &&
+           p.colour[2] == 255 && p.colour[3] == 255;
+}
+
+inline void putPlain(uint8_t* out, uint32_t texel, bool opaque) {
+    const unsigned a = opaque ? 255 : texel >> 24;
+    if (a == 255)
+        store(out, texel | 0xFF000000u);
+    else if (a != 0)
+        store(out, mix(load(out), texel | 0xFF000000u, a + (a >> 7)));
+}
+
+// Texels copied one to one from row `ty`, column `tx` on. True if it applied.
+bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, float s, float t, unsigned coverage) {
+    const float fx = s - 0.5f, fy = t - 0.5f;
+    const int ix = roundInt(fx), iy = roundInt(fy);
+    const float drift = (std::fabs(p.s.dx - 1.0f) + std::fabs(p.t.dx)) * float(n);
+    if (std::fabs(fx - float(ix)) + std::fabs(fy - float(iy)) + drift > kOneToOne) return false;
+    if (ix < 0 || iy < 0 || ix + n > p.sw || iy >= p.sh) return false;
+    const uint8_t* in = p.texels + (size_t(iy) * size_t(p.sw) + size_t(ix)) * 4;
+    if (isPlain(p, coverage)) {
+        if (p.sourceOpaque) {
+            std::memcpy(out, in, size_t(n) * 4);
+            return true;
+        }
+        // A captured page is mostly opaque: its opaque stretches are copied whole.
+        for (int i = 0; i < n;) {
+            int j = i;
+            while (j < n && in[size_t(j) * 4 + 3] == 255) ++j;
+            if (j > i) {
+                std::memcpy(out + size_t(i) * 4, in + size_t(i) * 4, size_t(j - i) * 4);
+                i = j;
+                continue;
+            }
+            putPlain(out + size_t(i) * 4, load(in + size_t(i) * 4), false);
+            ++i;
+        }
+        return true;
+    }
+    SpanColour colour(p, xc, yc);
+    unsigned rgba[4];
+    for (int i = 0; i < n; ++i, out += 4, in += 4, colour.step()) {
+        colour.current(rgba);
+        emit(out, load(in), rgba, coverage, p);
+    }
+    return true;
+}
+
+template <bool Smooth, bool Clamp, bool Plain>
+void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt, SpanColour colour,
+                unsigned coverage) {
+    const int maxX = p.sw - 1, maxY = p.sh - 1;
+    const size_t stride = size_t(p.sw);
+    const bool opaque = p.sourceOpaque;
+    unsigned rgba[4];
+    for (int i = 0; i < n; ++i, out += 4, s += ds, t += dt) {
+        uint32_t texel;
+        int x = s >> 16, y = t >> 16;
+        if (Smooth) {
+            int x1 = x + 1, y1 = y + 1;
+            if (Clamp) {
+                x1 = std::clamp(x1, 0, maxX);
+                y1 = std::clamp(y1, 0, maxY);
+                x = std::clamp(x, 0, maxX);
+                y = std::clamp(y, 0, maxY);
+            }
+            const uint8_t* row0 = p.texels + size_t(y) * stride * 4;
+            const uint8_t* row1 = p.texels + size_t(y1) * stride * 4;
+            const uint32_t fx = uint32_t(s >> 8) & 0xFF, fy = uint32_t(t >> 8) & 0xFF;
+            const uint32_t top = mix(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4), fx);
+            const uint32_t bottom = mix(load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx);
+            texel = mix(top, bottom, fy);
+        } else {
+            if (Clamp) {
+                x = std::clamp(x, 0, maxX);
+                y = std::clamp(y, 0, maxY);
+            }
+            texel = load(p.texels + (size_t(y) * stride + size_t(x)) * 4);
+        }
+        if (Plain) {
+            putPlain(out, texel, opaque);
+        } else {
+            colour.current(rgba);
+            emit(out, texel, rgba, coverage, p);
+            colour.step();
+        }
+    }
+}
+
+template <bool Smooth, bool Clamp>
+void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
+                const SpanColour& colour, unsigned coverage) {
+    if (isPlain(p, coverage))
+        sampleSpan<Smooth, Clamp, true>(p, out, n, s, t, ds, dt, colour, coverage);
+    else
+        sampleSpan<Smooth, Clamp, false>(p, out, n, s, t, ds, dt, colour, coverage);
+}
+
+void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
+    const float s = p.s.at(xc, yc), t = p.t.at(xc, yc);
+    if (p.unitScale && paintOneToOne(p, out, n, xc, yc, s, t, coverage)) return;
+    // Bilinear taps sit half a texel before the sample point.
+    const float shift = p.smooth ? 0.5f : 0.0f;
+    const float s0 = s - shift, t0 = t - shift;
+    const float s1 = s0 + p.s.dx * float(n - 1), t1 = t0 + p.t.dx * float(n - 1);
+    constexpr float kFixedRange = 30000.0f;  // 16.16 fixed point holds this much
+    const float ext = std::max({std::fabs(s0), std::fabs(s1), std::fabs(t0), std::fabs(t1)});
+    const SpanColour colour(p, xc, yc);
+    if (!(ext < kFixedRange)) {
+        // Far outside the picture: every tap clamps to its edge.
+        const float cs = std::clamp(s0, 0.0f, float(p.sw - 1)), ct = std::clamp(t0, 0.0f, float(p.sh - 1));
+        sampleSpan<false, true>(p, out, n, int32_t(cs * 65536.0f), int32_t(ct * 65536.0f), 0, 0, colour, coverage);
+        return;
+    }
+    const int32_t fs = floorInt(s0 * 65536.0f), ft = floorInt(t0 * 65536.0f);
+    const int32_t ds = int32_t(p.s.dx * 65536.0f), dt = int32_t(p.t.dx * 65536.0f);
+    const int32_t es = fs + ds * (n - 1), et = ft + dt * (n - 1);
+    const int reach = p.smooth ? 1 : 0;
+    const bool inside = std::min(fs, es) >= 0 && std::min(ft, et) >= 0 && (std::max(fs, es) >> 16) + reach < p.sw &&
+                        (std::max(ft, et) >> 16) + reach < p.sh;
+    if (p.smooth) {
+        if (inside)
+            sampleSpan<true, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
+        else
+            sampleSpan<true, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    } else if (inside) {
+        sampleSpan<false, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    } else {
+        sampleSpan<false, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    }
+}
+
+// One pixel on the outline, partly covered: no span set-up, every tap clamped.
+void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
+    if (coverage == 0) return;
+    uint8_t* out = image.getPixels() + (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
+    const float xc = float(x) + 0.5f, yc = float(y) + 0.5f;
+    unsigned rgba[4];
+    for (int k = 0; k < 4; ++k)
+        rgba[k] = p.uniform ? p.colour[k] : unsigned(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255));
+    uint32_t texel = 0x00FFFFFFu;
+    if (p.texels) {
+        const int maxX = p.sw - 1, maxY = p.sh - 1;
+        const float shift = p.smooth ? 0.5f : 0.0f;
+        const float s = std::clamp(p.s.at(xc, yc) - shift, -1.0f, float(p.sw));
+        const float t = std::clamp(p.t.at(xc, yc) - shift, -1.0f, float(p.sh));
+        const int ix = floorInt(s), iy = floorInt(t);
+        auto at = [&](int i, int j) {
+            return load(p.texels + (size_t(std::clamp(j, 0, maxY)) * size_t(p.sw) + size_t(std::clamp(i, 0, maxX))) * 4);
+        };
+        if (p.smooth) {
+            const uint32_t fx = uint32_t((s - float(ix)) * 256.0f), fy = uint32_t((t - float(iy)) * 256.0f);
+            texel = mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+        } else {
+            texel = at(ix, iy);
+        }
+    } else {
+        texel = rgba[0] | rgba[1] << 8 | rgba[2] << 16 | 0xFF000000u;
+        rgba[0] = rgba[1] = rgba[2] = 255;
+    }
+    emit(out, texel, rgba, coverage, p);
+}
+
+void paintRun(const Paint& p, Image& image, int y, int x0, int x1, unsigned coverage) {
+    if (x1 <= x0 || coverage == 0) return;
+    uint8_t* out = image.getPixels() + (size_t(y) * size_t(image.getWidth()) + size_t(x0)) * 4;
+    const float xc = float(x0) + 0.5f, yc = float(y) + 0.5f;
+    if (p.texels)
+        paintTextured(p, out, x1 - x0, xc, yc, coverage);
+    else
+        paintUntextured(p, out, x1 - x0, xc, yc, coverage);
+}
+
+// One side of the polygon. Outline (smooth) edges work with the signed
+// distance to the line, n.x * x + n.y * y + n.c, positive inside. Inner edges
+// cross each row at a point computed from their ends in one fixed order, so
+// the two polygons sharing the edge agree on it to the last bit.
+struct Edge {
+    bool smooth = false;
+    float nx = 0, ny = 0, nc = 0;
+    bool horizontal = false;
+    float px = 0, py = 0, slope = 0;
+};
+
+bool finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v); }
+
+Edge makeEdge(const Vertex& a, const Vertex& b, bool smooth, float cx, float cy) {
+    Edge e;
+    e.smooth = smooth;
+    float nx = a.y - b.y, ny = b.x - a.x;
+    if (nx * (cx - a.x) + ny * (cy - a.y) < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    const float length = std::sqrt(nx * nx + ny * ny);
+    e.nx = nx / length;
+    e.ny = ny / length;
+    e.nc = -(e.nx * a.x + e.ny * a.y);
+    const bool aFirst = a.y < b.y || (a.y == b.y && a.x < b.x);
+    const Vertex& p = aFirst ? a : b;
+    const Vertex& q = aFirst ? b : a;
+    e.horizontal = p.y == q.y;
+    e.px = p.x;
+    e.py = p.y;
+    e.slope = e.horizontal ? 0.0f : (q.x - p.x) / (q.y - p.y);
+    return e;
+}
+
+inline float coverageOf(float distance) { return std::clamp(distance + 0.5f, 0.0f, 1.0f); }
+inline unsigned to255(float coverage) { return unsigned(coverage * 255.0f + 0.5f); }
+
+}  // namespace
+
+void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSource& source, const Vertex* c,
+                                     int count, unsigned smoothEdges, BlendMode mode) {
+    if (!target.image || target.image->isEmpty() || !c || count < 3 || count > 4) return;
+    if (target.clip.width <= 0 || target.clip.height <= 0) return;
+    for (int k = 0; k < count; ++k)
+        if (!finite(c[k])) return;
+    const float area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
+    if (!(std::fabs(area) > 1e-6f)) return;
+
+    Paint paint;
+    paint.mode = mode;
+    if (source.image && !source.image->isEmpty()) {
+        paint.texels = source.image->getPixels();
+        paint.sw = source.image->getWidth();
+        paint.sh = source.image->getHeight();
+        paint.smooth = source.smooth;
+        paint.sourceOpaque = source.opaque;
+        const float sw = float(paint.sw), sh = float(paint.sh);
+        paint.s = planeThrough(c, c[0].u * sw, c[1].u * sw, c[2].u * sw, area);
+        paint.t = planeThrough(c, c[0].v * sh, c[1].v * sh, c[2].v * sh, area);
+        constexpr float kUnit = 1e-4f;
+        paint.unitScale = std::fabs(paint.s.dx - 1) < kUnit && std::fabs(paint.s.dy) < kUnit &&
+                          std::fabs(paint.t.dx) < kUnit && std::fabs(paint.t.dy - 1) < kUnit;
+    }
+    for (int k = 1; k < count; ++k)
+        if (c[k].r != c[0].r || c[k].g != c[0].g || c[k].b != c[0].b || c[k].a != c[0].a) paint.uniform = false;
+    paint.colour[0] = c[0].r;
+    paint.colour[1] = c[0].g;
+    paint.colour[2] = c[0].b;
+    paint.colour[3] = c[0].a;
+    if (!paint.uniform) {
+        paint.channel[0] = planeThrough(c, c[0].r, c[1].r, c[2].r, area);
+        paint.channel[1] = planeThrough(c, c[0].g, c[1].g, c[2].g, area);
+        paint.channel[2] = planeThrough(c, c[0].b, c[1].b, c[2].b, area);
+        paint.channel[3] = planeThrough(c, c[0].a, c[1].a, c[2].a, area);
+    }
+
+    float cx = 0, cy = 0, minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int k = 0; k < count; ++k) {
+        cx += c[k].x / float(count);
+        cy += c[k].y / float(count);
+        minX = std::min(minX, c[k].x);
+        maxX = std::max(maxX, c[k].x);
+        minY = std::min(minY, c[k].y);
+        maxY = std::max(maxY, c[k].y);
+    }
+    Edge edges[4];
+    bool anySmooth = false;
+    for (int k = 0; k < count; ++k) {
+        const bool smooth = (smoothEdges >> k) & 1u;
+        anySmooth = anySmooth || smooth;
+        edges[k] = makeEdge(c[k], c[(k + 1) % count], smooth, cx, cy);
+    }
+    // Outline edges reach half a pixel further: the pixels they partly cover.
+    const float pad = anySmooth ? 0.5f : 0.0f;
+    const PixelRect& clip = target.clip;
+    const int yBegin = std::max(clip.y, ceilInt((minY - pad - 0.5f)));
+    const int yEnd = std::min(clip.y + clip.height, ceilInt((maxY + pad - 0.5f)));
+    const int xBegin = std::max(clip.x, ceilInt((minX - pad - 0.5f)));
+    const int xEnd = std::min(clip.x + clip.width, ceilInt((maxX + pad - 0.5f)));
+
+    Image& image = *target.image;
+    for (int y = yBegin; y < yEnd; ++y) {
+        const float yc = float(y) + 0.5f;
+        int lo = xBegin, hi = xEnd, fullLo = xBegin, fullHi = xEnd;
+        float rowCoverage = 1.0f;
+        float fringeNx[4], fringeK[4];
+        int fringeEdges = 0;
+        bool empty = false;
+        for (int k = 0; k < count && !empty; ++k) {
+            const Edge& e = edges[k];
+            if (!e.smooth) {
+                if (e.horizontal) {
+                    empty = e.ny > 0 ? yc < e.py : yc >= e.py;
+                    continue;
+                }
+                const int bound = ceilInt((e.px + (yc - e.py) * e.slope - 0.5f));
+                if (e.nx > 0) {
+                    lo = std::max(lo, bound);
+                    fullLo = std::max(fullLo, bound);
+                } else {
+                    hi = std::min(hi, bound);
+                    fullHi = std::min(fullHi, bound);
+                }
+                continue;
+            }
+            const float k0 = e.ny * yc + e.nc;  // distance at x = 0
+            if (std::fabs(e.nx) < 1e-6f) {
+                const float cover = coverageOf(k0);
+                empty = cover <= 0.0f;
+                rowCoverage *= cover;
+                continue;
+            }
+            const float outer = (-0.5f - k0) / e.nx, full = (0.5f - k0) / e.nx;
+            if (e.nx > 0) {
+                lo = std::max(lo, floorInt((outer - 0.5f)) + 1);
+                fullLo = std::max(fullLo, ceilInt((full - 0.5f)));
+            } else {
+                hi = std::min(hi, ceilInt((outer - 0.5f)));
+                fullHi = std::min(fullHi, floorInt((full - 0.5f)) + 1);
+            }
+            fringeNx[fringeEdges] = e.nx;
+            fringeK[fringeEdges++] = k0;
+        }
+        if (empty || lo >= hi) continue;
+        fullLo = std::clamp(fullLo, lo, hi);
+        fullHi = std::clamp(fullHi, fullLo, hi);
+        auto fringe = [&](int x) {
+            float cover = rowCoverage;
+            const float xc = float(x) + 0.5f;
+            for (int k = 0; k < fringeEdges; ++k) cover *= coverageOf(fringeNx[k] * xc + fringeK[k]);
+            paintPixel(paint, image, x, y, to255(cover));
+        };
+        for (int x = lo; x < fullLo; ++x) fringe(x);
+        paintRun(paint, image, y, fullLo, fullHi, to255(rowCoverage));
+        for (int x = fullHi; x < hi; ++x) fringe(x);
+    }
+}
+
+void SoftwareRasterizer::clear(Image& image, Color4B color, bool opaque) {
+    if (image.isEmpty()) return;
+    const uint32_t word = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 |
+                          uint32_t(opaque ? 255 : color.a) << 24;
+    fillWords(image.getPixels(), size_t(image.getWidth()) * size_t(image.getHeight()), word);
+}
+
+}  // namespace vesu
