@@ -160,7 +160,8 @@ TEST(ReadAlong, TheSettingOffLightsNothing) {
         StoryPage* page = pages.open(SceneList::Page1, English);
         ASSERT_NE(page, nullptr);
         pages.finishIntro();
-        const auto& words = NarrationTimings::forNarration(kPage1[0].narration).words();
+        const NarrationTimings timings = NarrationTimings::forNarration(kPage1[0].narration);
+        const auto& words = timings.words();
         advanceNarrationTo(book, middleOf(words[1]));
         EXPECT_FALSE(page->getReadAlong().isFollowing());
         EXPECT_EQ(litText(label("storyTextE01")), "");
