@@ -3,6 +3,7 @@
 #include "Classes/BookLinks.h"
 #include "Classes/ExplosionEffect.h"
 #include "Classes/Library.h"
+#include "Classes/RateButton.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SceneTable.h"
 #include "Classes/SoundManager.h"
@@ -28,7 +29,6 @@ namespace {
 PageMoral* gInstance = nullptr;
 
 constexpr float kSparkleDelay = 0.01f;
-const vesu::Rect kRateRegion(0, 0, 318, 74);
 
 SceneManager* manager() { return SceneManager::getInstance(); }
 SoundManager* sound() { return SoundManager::getInstance(); }
@@ -81,12 +81,7 @@ void PageMoral::onLoaded(vesu::Node*) {
     if (banana) bananaHome = banana->getPosition();
     dragging = false;
     const bool indonesian = manager()->getApplicationLanguage() != English;
-    vesu::Texture* picture = vesu::TextureCache::getInstance().addImage(
-        indonesian ? "ccbResources/UI/rate_button_ina.png" : "ccbResources/UI/rate_button_eng.png");
-    if (rateButton) {
-        rateButton->setNormalImage(vesu::Sprite::createWithTexture(picture, kRateRegion));
-        rateButton->setSelectedImage(vesu::Sprite::createWithTexture(picture, kRateRegion));
-    }
+    RateButton::showInLanguage(rateButton, indonesian);
     if (vesu::Sprite* other = indonesian ? textE : textI) other->setVisible(false);
 }
 

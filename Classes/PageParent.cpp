@@ -1,6 +1,7 @@
 #include "Classes/PageParent.h"
 
 #include "Classes/BookLinks.h"
+#include "Classes/RateButton.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
@@ -64,6 +65,7 @@ void PageParent::onLoaded(vesu::Node*) {
     mirror(manager()->getSFXEnabled(), sfxOffItem, sfxOnItem);
     mirror(manager()->getVoiceEnabled(), voiceOffItem, voiceOnItem);
     mirror(manager()->getManualFlipPage(), buttonControlItem, flipControlItem);
+    RateButton::showInLanguage(rateButton, manager()->getApplicationLanguage() != English);
 }
 
 void PageParent::showItem(vesu::MenuItemImage* shown, vesu::MenuItemImage* hidden) {

@@ -12,7 +12,9 @@
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "desktop/bridge/HostRecorder.h"
+#include "engine/gfx/Texture.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
@@ -247,4 +249,21 @@ TEST(PageParent, TheRateButtonOpensTheStoreListing) {
         EXPECT_TRUE(hostWasAskedExactly("openURL " + BookLinks::storeListing()));
         EXPECT_EQ(analytics.events, (std::vector<std::string>{"logEvent Button rate pressed"}));
     });
+}
+
+TEST(PageParent, TheRateButtonSpeaksTheChosenLanguage) {
+    for (applicationLanguage language : {Indonesian, English}) {
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path());
+            PageParent* page = openScene<PageParent>(book, SceneList::PageParent, language);
+            ASSERT_NE(page, nullptr);
+            auto* rate = dynamic_cast<vesu::MenuItemImage*>(page->getMember("rateButton"));
+            ASSERT_NE(rate, nullptr);
+            ASSERT_NE(rate->getNormalImage(), nullptr);
+            EXPECT_NE(rate->getNormalImage()->getTexture()->getPath().find(
+                          language == Indonesian ? "rate_button_ina.png" : "rate_button_eng.png"),
+                      std::string::npos);
+        });
+    }
 }
