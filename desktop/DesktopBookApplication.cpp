@@ -3,6 +3,7 @@
 #include "Classes/CatalogueServer.h"
 #include "Classes/SceneManager.h"
 #include "desktop/DesktopOptions.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace vesu::desktop {
@@ -10,7 +11,8 @@ namespace vesu::desktop {
 DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
     : BookApplication(options.scene), language_(options.language) {
     FileUtils& files = FileUtils::getInstance();
-    files.setSearchRoots({VESU_ASSETS_DIR});
+    vesu::Log::info("DESKTOP: assets from %s", options.assetsDir.c_str());
+    files.setSearchRoots({options.assetsDir});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     FileUtils::createDirectories(files.getWritablePath());
     if (!options.catalogueUrl.empty()) CatalogueServer::setBaseUrl(options.catalogueUrl);

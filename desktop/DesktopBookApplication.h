@@ -8,8 +8,9 @@ namespace vesu::desktop {
 
 struct DesktopOptions;
 
-// The book as the desktop runs it: assets from the built asset folder, data
-// in the folder the command line names (or the per-user default), the
+// The book as the desktop runs it: assets from the folder beside the program
+// (DesktopOptions::assetsDir, see AssetFolder), data in the folder the
+// command line names (or the per-user default), the
 // language of --language chosen as if the reader had pressed its button, and
 // the scene of --scene opened after the splash in place of the cover.
 class DesktopBookApplication : public BookApplication {

@@ -17,6 +17,7 @@ struct DesktopOptions {
     int frames = 0;                  // --frames N: stop after N frames; 0 = no limit
     std::string scriptPath;          // --script FILE: replay timed input events
     std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
+    std::string assetsDir;           // the runtime asset folder beside the program (AssetFolder), set by main
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     SceneList scene = SceneList::MainMenu;  // --scene NAME: opened after the splash in place of the cover

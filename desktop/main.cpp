@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "desktop/ApplicationFactory.h"
+#include "desktop/AssetFolder.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InputScript.h"
@@ -19,6 +20,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
+    }
+    options.assetsDir = AssetFolder::find(AssetFolder::programFolder());
+    if (options.assetsDir.empty()) {
+        std::string looked;
+        for (const std::string& folder : AssetFolder::candidates(AssetFolder::programFolder()))
+            looked += " " + folder;
+        std::fprintf(stderr, "vesutarvok: the book's assets are not beside the program (looked in%s)\n", looked.c_str());
+        return 1;
     }
     InputScript script;
     if (!options.scriptPath.empty() && !script.parseFile(options.scriptPath)) {
