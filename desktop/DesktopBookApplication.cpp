@@ -9,7 +9,7 @@
 namespace vesu::desktop {
 
 DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
-    : BookApplication(options.scene), language_(options.language) {
+    : BookApplication(options.scene), language_(options.language), turn_(options.turn) {
     FileUtils& files = FileUtils::getInstance();
     vesu::Log::info("DESKTOP: assets from %s", options.assetsDir.c_str());
     files.setSearchRoots({options.assetsDir});
@@ -20,11 +20,10 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {
     if (!BookApplication::applicationDidFinishLaunching()) return false;
-    if (!language_.empty()) {
-        SceneManager* manager = SceneManager::getInstance();
-        manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
-        manager->saveAppData();
-    }
+    SceneManager* manager = SceneManager::getInstance();
+    if (!language_.empty()) manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
+    if (!turn_.empty()) manager->setManualFlipPage(turn_ == "curl");
+    if (!language_.empty() || !turn_.empty()) manager->saveAppData();
     return true;
 }
 

@@ -11,7 +11,8 @@ struct DesktopOptions;
 // The book as the desktop runs it: assets from the folder beside the program
 // (DesktopOptions::assetsDir, see AssetFolder), data in the folder the
 // command line names (or the per-user default), the
-// language of --language chosen as if the reader had pressed its button, and
+// language of --language chosen as if the reader had pressed its button, the
+// turning mode of --turn set as a parent would set it, and
 // the scene of --scene opened after the splash in place of the cover.
 class DesktopBookApplication : public BookApplication {
 public:
@@ -20,6 +21,7 @@ public:
 
 private:
     std::string language_;  // "en", "id" or "" to keep the stored one
+    std::string turn_;      // "curl", "button" or "" to keep the stored way
 };
 
 }  // namespace vesu::desktop

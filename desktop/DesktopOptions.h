@@ -21,6 +21,9 @@ struct DesktopOptions {
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     SceneList scene = SceneList::MainMenu;  // --scene NAME: opened after the splash in place of the cover
+    std::string turn;                // --turn curl|button: how pages turn, set as by a parent; "" = the stored way
+    bool readThrough = false;        // --read-through: the reading bot reads the whole book
+    std::string readThroughOut = "read-through";  // --read-through-out DIR: its pictures and contact sheet
     bool help = false;               // --help
 };
 

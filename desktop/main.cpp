@@ -7,6 +7,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InputScript.h"
+#include "desktop/ReadThrough.h"
 #include "engine/director/Application.h"
 
 int main(int argc, char** argv) {
@@ -34,7 +35,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vesutarvok: bad script: %s\n", script.getError().c_str());
         return 2;
     }
+    if (options.readThrough && options.turn.empty()) options.turn = "curl";
     DesktopHost host(options, script.getEvents());
+    std::unique_ptr<ReadThrough> reader;
+    if (options.readThrough) {
+        reader = std::make_unique<ReadThrough>(options.readThroughOut, options.turn == "curl");
+        host.setFrameDriver(reader.get());
+    }
     std::unique_ptr<vesu::Application> application = createApplication(options);
-    return host.run(*application);
+    int status = host.run(*application);
+    if (reader && !reader->report(stdout, options.language) && status == 0) status = 1;
+    return status;
 }

@@ -19,3 +19,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND TARGET vesutarvok AND TARGET package_
                              VESU_CPACK="${CMAKE_CPACK_COMMAND}" VESU_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_package DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS package)
 endif()
+
+# The program's read-through in both languages and both ways of turning: each
+# run reads the built pages in real time, narration and all (about a minute).
+if(TARGET vesutarvok)
+  add_executable(test_read_through ${CMAKE_CURRENT_SOURCE_DIR}/desktop/ReadThroughRun.cpp)
+  target_link_libraries(test_read_through PRIVATE vesu_book_host_desktop vesu_desktop vesu_tempfolder GTest::gtest GTest::gtest_main)
+  add_dependencies(test_read_through vesutarvok)
+  target_compile_definitions(test_read_through PRIVATE VESU_DESKTOP_PROGRAM="$<TARGET_FILE:vesutarvok>")
+  gtest_discover_tests(test_read_through DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 400)
+endif()
