@@ -75,7 +75,7 @@ def read_through(build, runs):
     both turning modes in turn); returns the medians of the longest turn frame
     (ms) and of the peak memory (MB), or {} when it failed."""
     program = os.path.join(build, "desktop", "vesutarvok")
-    turns, peaks = [], []
+    turns, switches, peaks = [], [], []
     modes = [("en", "curl"), ("id", "button"), ("id", "curl"), ("en", "button")]
     for i in range(runs):
         language, mode = modes[i % len(modes)]
@@ -87,14 +87,19 @@ def read_through(build, runs):
         if done.returncode != 0:
             print("bench: the read-through failed:\n" + done.stdout[-2000:], file=sys.stderr)
             return {}
-        longest = [float(m) for m in re.findall(r"turn ([0-9.]+) ms", done.stdout)]
+        # Page turns are the child's (by curl or button); the title card's own hand-over and the
+        # jumps past scenes not built yet are switches of another kind, counted apart.
+        longest = [float(m) for m in re.findall(r"turn ([0-9.]+) ms by (?:curl|button)", done.stdout)]
+        other = [float(m) for m in re.findall(r"turn ([0-9.]+) ms by (?:itself|jump)", done.stdout)]
         peak = re.search(r"peak memory ([0-9.]+) MB", done.stdout)
         if not longest or not peak:
             print("bench: the read-through printed no turn frames or peak memory", file=sys.stderr)
             return {}
         turns.append(max(longest))
+        switches.append(max(other or [0.0]))
         peaks.append(float(peak.group(1)))
-    return {"turn-frame": (median(turns), "ms"), "peak-memory": (median(peaks), "MB")}
+    return {"turn-frame": (median(turns), "ms"), "switch-frame": (median(switches), "ms"),
+            "peak-memory": (median(peaks), "MB")}
 
 
 def median(values):
@@ -148,6 +153,8 @@ def rows_for(goal, programs, walk):
         shown = convert(value, unit, shown_unit) if shown_unit != unit else value
         share = "%.3g" % (convert(value, unit, "ms") / FRAME_BUDGET_MS) if unit in TO_MS else ""
         verdict = "-" if goal.limit is None else ("met" if shown <= goal.limit else "MISSED")
+        if goal.unit is None and shown_unit == "us" and shown >= 1000:
+            shown, shown_unit = shown / 1000, "ms"
         rows.append((label, goal_text, "%.3g %s" % (shown, shown_unit), share,
                      "" if peer is None else "%.2f" % peer, verdict))
     return rows
