@@ -189,8 +189,8 @@ void ReadThrough::turn() {
     turnTries_ = 0;
     SceneOwner* owner = runningOwnerOf(stop().scene);
     if (!owner) return fail("the page was gone before it was turned");
-    startTurn(*owner);
     moveTo(Phase::Turning);
+    startTurn(*owner);  // may fail: a button the page lacks
 }
 
 void ReadThrough::startTurn(SceneOwner& owner) {
