@@ -47,12 +47,17 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
         }
         if (!applyFlag(flag, options)) return false;
     }
+    if (options.readThrough && (!options.scriptPath.empty() || options.scene != SceneList::MainMenu))
+        return fail("--read-through reads the book from its start by itself: no --script or --scene with it");
     return true;
 }
 
 bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     std::string value;
-    bool* onOff = flag == "--help" || flag == "-h" ? &options.help : flag == "--headless" ? &options.headless : nullptr;
+    bool* onOff = flag == "--help" || flag == "-h" ? &options.help
+                : flag == "--headless"             ? &options.headless
+                : flag == "--read-through"         ? &options.readThrough
+                                                   : nullptr;
     if (onOff) {
         if (hasInlineValue_) return fail(flag + " takes no value");
         *onOff = true;
@@ -79,6 +84,12 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         options.readAlong = value;
         return true;
     }
+    if (flag == "--turn") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "curl" && value != "button") return fail("--turn is curl or button, not '" + value + "'");
+        options.turn = value;
+        return true;
+    }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
     if (flag == "--catalogue-url") {
         if (!takeValue(flag, value)) return false;
@@ -90,6 +101,7 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
+                      : flag == "--read-through-out" ? &options.readThroughOut
                                                : nullptr;
     if (path) return takeValue(flag, *path) && (!path->empty() || fail(flag + " needs a non-empty path"));
     if (flag.rfind("-", 0) == 0) return fail("unknown flag '" + flag + "'");
@@ -138,6 +150,11 @@ std::string CommandLine::usage() {
            "  --language en|id    choose the book's language, as the reader would; it is stored\n"
            "  --read-along on|off light each word of the page text as the narration says it (stored;\n"
            "                      on by default)\n"
+           "  --turn curl|button  turn pages by dragging their corner or by their buttons, as a parent\n"
+           "                      would choose; it is stored\n"
+           "  --read-through      a bot reads the whole book, playing every page, and prints one line\n"
+           "                      per page (seconds, slow frames); fails naming the page that stuck\n"
+           "  --read-through-out DIR  its page pictures and contact sheet (default: read-through)\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
            "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"

@@ -3,14 +3,16 @@
 #include "Classes/CatalogueServer.h"
 #include "Classes/SceneManager.h"
 #include "desktop/DesktopOptions.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace vesu::desktop {
 
 DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
-    : BookApplication(options.scene), language_(options.language), readAlong_(options.readAlong) {
+    : BookApplication(options.scene), language_(options.language), readAlong_(options.readAlong), turn_(options.turn) {
     FileUtils& files = FileUtils::getInstance();
-    files.setSearchRoots({VESU_ASSETS_DIR});
+    vesu::Log::info("DESKTOP: assets from %s", options.assetsDir.c_str());
+    files.setSearchRoots({options.assetsDir});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     FileUtils::createDirectories(files.getWritablePath());
     if (!options.catalogueUrl.empty()) CatalogueServer::setBaseUrl(options.catalogueUrl);
@@ -21,7 +23,8 @@ bool DesktopBookApplication::applicationDidFinishLaunching() {
     SceneManager* manager = SceneManager::getInstance();
     if (!language_.empty()) manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
     if (!readAlong_.empty()) manager->setReadAlong(readAlong_ == "on");
-    if (!language_.empty() || !readAlong_.empty()) manager->saveAppData();
+    if (!turn_.empty()) manager->setManualFlipPage(turn_ == "curl");
+    if (!language_.empty() || !readAlong_.empty() || !turn_.empty()) manager->saveAppData();
     return true;
 }
 

@@ -28,6 +28,10 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
 
+double millisecondsSince(uint64_t ticks) {
+    return double(SDL_GetPerformanceCounter() - ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
 // The touch phase of a script event; false for events that are not touches.
 bool touchPhaseOf(ScriptEvent::Kind kind, InputDispatcher::Phase& phase) {
     switch (kind) {
@@ -48,6 +52,11 @@ DesktopHost::DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script
 }
 
 DesktopHost::~DesktopHost() { shutdown(); }
+
+void DesktopHost::setFrameDriver(FrameDriver* driver) {
+    driver_ = driver;
+    frameLimit_ = options_.frames;  // the driver ends the run
+}
 
 int DesktopHost::run(Application& application) {
     // SDL would turn the stop signals into a quit event of its own; the host
@@ -129,15 +138,26 @@ void DesktopHost::runFrames(Application& application) {
             Log::info("DESKTOP: stopping on signal %d", StopSignals::signalNumber());
             closeRequested_ = true;
         }
+        uint64_t frameStart = SDL_GetPerformanceCounter();  // input handling is part of the frame
         for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
+        if (driver_) {
+            std::string picture = driver_->beforeFrame(engineInput());
+            if (!picture.empty()) requestCapture(picture);
+        }
         syncTextInput();
         bool last = isLastFrame();
         if (last && !options_.screenshotPath.empty()) requestCapture(options_.screenshotPath);
         bool drawing = director->isAnimating();
         director->mainLoop(nextFrameDelta());
+        if (driver_) driver_->afterFrame(millisecondsSince(frameStart));
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
-        if (window_) waitForNextFrame();
+        if (window_) {
+            waitForNextFrame();
+        } else if (driver_) {
+            double ahead = framesRun_ * kHeadlessFrameSeconds - realSeconds();
+            if (ahead > 0) SDL_Delay(Uint32(ahead * 1000.0));
+        }
     }
 }
 
@@ -237,6 +257,7 @@ void DesktopHost::syncTextInput() {
 
 bool DesktopHost::isLastFrame() const {
     if (closeRequested_ || quitRequested_) return true;
+    if (driver_ && driver_->isFinished()) return true;
     if (frameLimit_ > 0) return framesRun_ + 1 >= frameLimit_;
     return options_.headless && hasScript_ && script_.isFinished();
 }
@@ -264,6 +285,10 @@ void DesktopHost::writeCapture(Renderer& renderer) {
 
 double DesktopHost::clock() const {
     if (options_.headless) return framesRun_ * kHeadlessFrameSeconds;
+    return realSeconds();
+}
+
+double DesktopHost::realSeconds() const {
     return double(SDL_GetPerformanceCounter() - startTicks_) / double(SDL_GetPerformanceFrequency());
 }
 

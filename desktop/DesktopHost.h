@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "desktop/DesktopOptions.h"
+#include "desktop/FrameDriver.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/WindowInput.h"
 
@@ -51,6 +52,11 @@ public:
     int run(Application& application);
 
     [[nodiscard]] int getFramesRun() const { return framesRun_; }
+    // Lets `driver` (not owned; it outlives the run) give every frame its
+    // input and end the run. Headless, its frames are paced to 60 a second
+    // of the real clock, so that the narration, which plays in real time,
+    // keeps step with the pages. Call before run().
+    void setFrameDriver(FrameDriver* driver);
 
 private:
     bool openOutput();
@@ -68,12 +74,14 @@ private:
     void requestCapture(const std::string& path);
     void writeCapture(Renderer& renderer);
     [[nodiscard]] double clock() const;
+    [[nodiscard]] double realSeconds() const;  // since the frame loop started
     [[nodiscard]] float nextFrameDelta();
     void waitForNextFrame();
     void shutdown();
 
     DesktopOptions options_;
     ScriptPlayer script_;
+    FrameDriver* driver_ = nullptr;
     bool hasScript_ = false;
     int frameLimit_ = 0;
     std::unique_ptr<Renderer> renderer_;

@@ -17,10 +17,14 @@ struct DesktopOptions {
     int frames = 0;                  // --frames N: stop after N frames; 0 = no limit
     std::string scriptPath;          // --script FILE: replay timed input events
     std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
+    std::string assetsDir;           // the runtime asset folder beside the program (AssetFolder), set by main
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     std::string readAlong;           // --read-along on|off: stored as the "ReadAlong" setting; "" = the stored one
     SceneList scene = SceneList::MainMenu;  // --scene NAME: opened after the splash in place of the cover
+    std::string turn;                // --turn curl|button: how pages turn, set as by a parent; "" = the stored way
+    bool readThrough = false;        // --read-through: the reading bot reads the whole book
+    std::string readThroughOut = "read-through";  // --read-through-out DIR: its pictures and contact sheet
     bool help = false;               // --help
 };
 

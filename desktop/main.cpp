@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "desktop/ApplicationFactory.h"
+#include "desktop/AssetFolder.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InputScript.h"
+#include "desktop/ReadThrough.h"
 #include "engine/director/Application.h"
 
 int main(int argc, char** argv) {
@@ -20,12 +22,28 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    options.assetsDir = AssetFolder::find(AssetFolder::programFolder());
+    if (options.assetsDir.empty()) {
+        std::string looked;
+        for (const std::string& folder : AssetFolder::candidates(AssetFolder::programFolder()))
+            looked += " " + folder;
+        std::fprintf(stderr, "vesutarvok: the book's assets are not beside the program (looked in%s)\n", looked.c_str());
+        return 1;
+    }
     InputScript script;
     if (!options.scriptPath.empty() && !script.parseFile(options.scriptPath)) {
         std::fprintf(stderr, "vesutarvok: bad script: %s\n", script.getError().c_str());
         return 2;
     }
+    if (options.readThrough && options.turn.empty()) options.turn = "curl";
     DesktopHost host(options, script.getEvents());
+    std::unique_ptr<ReadThrough> reader;
+    if (options.readThrough) {
+        reader = std::make_unique<ReadThrough>(options.readThroughOut, options.turn == "curl");
+        host.setFrameDriver(reader.get());
+    }
     std::unique_ptr<vesu::Application> application = createApplication(options);
-    return host.run(*application);
+    int status = host.run(*application);
+    if (reader && !reader->report(stdout, options.language) && status == 0) status = 1;
+    return status;
 }

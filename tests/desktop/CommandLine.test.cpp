@@ -52,6 +52,12 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(options.scene, SceneList::SplashScreen);
     EXPECT_EQ(options.catalogueUrl, "http://127.0.0.1:9000");
     EXPECT_TRUE(options.help);
+
+    DesktopOptions reading;
+    ASSERT_TRUE(parse({"--read-through", "--turn=button", "--read-through-out", "pages"}, reading));
+    EXPECT_TRUE(reading.readThrough);
+    EXPECT_EQ(reading.turn, "button");
+    EXPECT_EQ(reading.readThroughOut, "pages");
 }
 
 TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
@@ -81,6 +87,9 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--script"}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--turn", "swipe"}, "--turn is curl or button, not 'swipe'"},
+        {{"--read-through", "--script", "a.script"}, "--read-through reads the book from its start by itself"},
+        {{"--scene", "Page2", "--read-through"}, "--read-through reads the book from its start by itself"},
         {{"--scene", "page5"}, "--scene: no scene is named 'page5'; the built scenes are SplashScreen, "},
         {{"--scene="}, "--scene: no scene is named ''"},
         {{"--catalogue-url", "file:///etc/passwd"}, "--catalogue-url wants an http:// or https:// address"},
@@ -117,6 +126,7 @@ TEST(CommandLine, SceneTakesEveryBuiltSceneAndRefusesTheOthersNamingTheBuiltOnes
 TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
-                             "--language", "--read-along", "--scene", "--catalogue-url", "--help"})
+                             "--language", "--read-along", "--scene", "--catalogue-url", "--turn", "--read-through",
+                             "--read-through-out", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "desktop/Gestures.h"
+
+namespace vesu {
+class Node;
+class SceneOwner;
+}  // namespace vesu
+
+namespace vesu::desktop {
+
+// What a page player of the read-through sees of the running page: its
+// members by name, where they are on screen now, and a hand that touches
+// them there. A member the page does not have is a fault of the page: the
+// gesture is dropped and getFault() names it. Engine thread only; lives for
+// one call of a player.
+class PagePlay {
+public:
+    PagePlay(SceneOwner& page, Gestures& hand) : page_(page), hand_(hand) {}
+
+    // The page's member `name`, or null (the fault is noted).
+    [[nodiscard]] Node* member(const std::string& name);
+    void tap(const std::string& name);
+    // Drags member `name` from where it is to the centre of member `target`.
+    void drag(const std::string& name, const std::string& target);
+    void pause(float seconds) { hand_.pause(seconds); }
+    // The curl of a turn forward: the corner dragged to the left.
+    void curlForward();
+
+    [[nodiscard]] const std::string& getFault() const { return fault_; }
+
+    // The centre of the node's bounding box on screen, in surface pixels.
+    [[nodiscard]] static Point screenPointOf(Node* node);
+    // A point of the design screen in surface pixels.
+    [[nodiscard]] static Point pixelsOf(const Point& design);
+
+private:
+    SceneOwner& page_;
+    Gestures& hand_;
+    std::string fault_;
+};
+
+}  // namespace vesu::desktop

@@ -1,0 +1,317 @@
+#include "desktop/ReadThrough.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Classes/MainMenuScene.h"
+#include "Classes/PageSelection.h"
+#include "Classes/SceneTable.h"
+#include "Classes/StoryPage.h"
+#include "desktop/ContactSheet.h"
+#include "desktop/PagePlay.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
+
+namespace vesu::desktop {
+
+namespace {
+
+// Time limits, in seconds of the real clock (the narration plays in real time).
+constexpr double kOpenLimit = 20;       // a scene switched to is running
+constexpr double kCompleteLimit = 120;  // a page is complete: its intro, its game and its narration
+constexpr double kTurnRetry = 6;        // a turn that did not take is tried again ...
+constexpr int kTurnTries = 3;           // ... this many times in all
+constexpr double kBrowserLimit = 5;     // the page browser opens or closes
+constexpr double kSettle = 0.5;         // a complete page is looked at before its picture
+
+bool isReady(SceneOwner& owner) {
+    if (auto* page = dynamic_cast<StoryPage*>(&owner)) return page->getIsIntroDone();
+    if (auto* cover = dynamic_cast<MainMenuScene*>(&owner)) return cover->getIsIntroDone();
+    return true;
+}
+
+bool isTurnable(SceneOwner& owner, const RoadStop& stop, PagePlay& play) {
+    if (stop.isComplete) return stop.isComplete(play);
+    auto* page = dynamic_cast<StoryPage*>(&owner);
+    if (!page) return true;
+    Node* next = owner.getMember("nextButton");
+    return page->isPageComplete() || (next && next->isVisible());
+}
+
+std::string lastTimelineOf(SceneOwner& owner) {
+    auto* page = dynamic_cast<StoryPage*>(&owner);
+    if (!page || !page->getAnimationManager()) return "";
+    return page->getAnimationManager()->getLastCompletedSequenceName();
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+ReadThrough::ReadThrough(std::string pictureFolder, bool curl)
+    : road_(readingRoad()), pictureFolder_(std::move(pictureFolder)), curl_(curl) {
+    std::error_code error;
+    std::filesystem::create_directories(pictureFolder_, error);
+    PageRecord first;
+    first.name = SceneTable::nameOf(road_.front().scene);
+    pages_.push_back(first);
+}
+
+std::string ReadThrough::beforeFrame(InputDispatcher& input) {
+    if (phase_ == Phase::Finished) return "";
+    hand_.deliver(input);
+    SceneOwner* owner = runningOwnerOf(stop().scene);
+    switch (phase_) {
+        case Phase::Arriving:
+            if (owner) {
+                arrive(*owner);
+            } else if (secondsInPhase() > kOpenLimit) {
+                fail("the scene did not open within " + std::to_string(int(kOpenLimit)) + " s");
+            }
+            return "";
+        case Phase::Reading:
+            if (owner) read(*owner);
+            return "";
+        case Phase::Shooting:
+            return shoot();
+        case Phase::Shot:  // the frame of the picture has been drawn
+            if (owner && !browserVisited_ && dynamic_cast<StoryPage*>(owner)) {
+                openBrowser(*owner);
+            } else {
+                turn();
+            }
+            return "";
+        case Phase::OpeningBrowser: {
+            PageSelection* browser = SceneManager::getInstance()->getPageSelectionLayer();
+            if (browser && browser->isVisible() && browser->isTouchEnabled() && hand_.isIdle()) {
+                moveTo(Phase::InBrowser);
+                return picturePath("PageSelection");
+            }
+            if (secondsInPhase() > kBrowserLimit) fail("the page browser did not open");
+            return "";
+        }
+        case Phase::InBrowser:
+            if (secondsInPhase() > kSettle) {
+                hand_.tapAt(PagePlay::pixelsOf(Point(700, 60)));  // above the thumbnails: closes it
+                moveTo(Phase::ClosingBrowser);
+            }
+            return "";
+        case Phase::ClosingBrowser: {
+            auto* page = dynamic_cast<StoryPage*>(owner);
+            if (page && !page->getIsChoosingPage() && hand_.isIdle() && secondsInPhase() > 1.0) {
+                turn();
+            } else if (secondsInPhase() > kBrowserLimit) {
+                fail("the page browser did not close");
+            }
+            return "";
+        }
+        case Phase::Turning:
+            if (SceneOwner* next = runningOwnerOf(road_[size_t(target_)].scene)) {
+                index_ = size_t(target_);
+                PageRecord record;
+                record.name = SceneTable::nameOf(stop().scene);
+                pages_.push_back(record);
+                current_ = pages_.size() - 1;
+                arrive(*next);
+            } else if (owner && hand_.isIdle() && secondsInPhase() > kTurnRetry) {
+                turnAgain(*owner);
+            }
+            return "";
+        case Phase::Finished: return "";
+    }
+    return "";
+}
+
+void ReadThrough::arrive(SceneOwner& owner) {
+    Log::info("READ-THROUGH: reading %s", current().name.c_str());
+    pageStart_ = Clock::now();
+    ready_ = false;
+    moveTo(Phase::Reading);
+    read(owner);
+}
+
+void ReadThrough::read(SceneOwner& owner) {
+    PagePlay play(owner, hand_);
+    if (!ready_) {
+        if (!isReady(owner)) {
+            if (secondsInPhase() > kCompleteLimit) fail("its intro did not end within " + std::to_string(int(kCompleteLimit)) + " s");
+            return;
+        }
+        ready_ = true;
+        if (stop().play) stop().play(play);
+    } else if (hand_.isIdle() && isTurnable(owner, stop(), play)) {
+        current().secondsToComplete = std::chrono::duration<double>(Clock::now() - pageStart_).count();
+        moveTo(Phase::Shooting);
+    } else if (secondsInPhase() > kCompleteLimit) {
+        fail("not complete after " + std::to_string(int(kCompleteLimit)) + " s (last timeline \"" +
+             lastTimelineOf(owner) + "\")");
+    }
+    if (!play.getFault().empty()) fail(play.getFault());
+}
+
+std::string ReadThrough::shoot() {
+    if (secondsInPhase() < kSettle) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, "%02zu-%s", index_ + 1, current().name.c_str());
+    moveTo(Phase::Shot);
+    return current().picture = picturePath(name);
+}
+
+void ReadThrough::openBrowser(SceneOwner& owner) {
+    browserVisited_ = true;
+    PagePlay play(owner, hand_);
+    play.pause(0.1f);  // the page's picture first
+    play.tap("pageSelectionButton");
+    if (!play.getFault().empty()) return fail(play.getFault());
+    moveTo(Phase::OpeningBrowser);
+}
+
+void ReadThrough::turn() {
+    target_ = nextBuiltStop();
+    for (size_t skipped = index_ + 1; skipped < (target_ < 0 ? road_.size() : size_t(target_)); ++skipped) {
+        PageRecord record;
+        record.name = SceneTable::nameOf(road_[skipped].scene);
+        record.skipped = true;
+        pages_.push_back(record);
+    }
+    if (target_ < 0) {
+        moveTo(Phase::Finished);
+        return;
+    }
+    turnTries_ = 0;
+    SceneOwner* owner = runningOwnerOf(stop().scene);
+    if (!owner) return fail("the page was gone before it was turned");
+    moveTo(Phase::Turning);
+    startTurn(*owner);  // may fail: a button the page lacks
+}
+
+void ReadThrough::startTurn(SceneOwner& owner) {
+    ++turnTries_;
+    PageRecord& record = current();
+    record.turnLongest = std::max(record.turnLongest, 0.0);
+    if (size_t(target_) != index_ + 1) {
+        record.turnedBy = "jump";
+        SceneManager::getInstance()->switchPage(road_[size_t(target_)].scene, TransitionList::None, false);
+        return;
+    }
+    PagePlay play(owner, hand_);
+    if (stop().leave) {
+        record.turnedBy = "own way";
+        stop().leave(play);
+    } else if (stop().curls && curl_) {
+        record.turnedBy = "curl";
+        play.curlForward();
+    } else if (stop().button) {
+        record.turnedBy = "button";
+        play.tap(stop().button);
+    } else {
+        record.turnedBy = "itself";
+    }
+    if (!play.getFault().empty()) fail(play.getFault());
+}
+
+void ReadThrough::turnAgain(SceneOwner& owner) {
+    if (current().turnedBy == "itself" || turnTries_ >= kTurnTries) {
+        fail("could not be left for " + std::string(SceneTable::nameOf(road_[size_t(target_)].scene)) + " (" +
+             std::to_string(turnTries_) + " tries by " + current().turnedBy + ")");
+        return;
+    }
+    Log::info("READ-THROUGH: %s did not turn; again", current().name.c_str());
+    startTurn(owner);
+    phaseStart_ = Clock::now();
+}
+
+void ReadThrough::afterFrame(double milliseconds) {
+    if (phase_ == Phase::Finished) return;
+    PageRecord& record = current();
+    if (milliseconds > 16.0) ++record.over16;
+    if (milliseconds > 33.0) ++record.over33;
+    record.longest = std::max(record.longest, milliseconds);
+    if (phase_ == Phase::Turning) record.turnLongest = std::max(record.turnLongest, milliseconds);
+}
+
+void ReadThrough::fail(const std::string& reason) {
+    if (phase_ == Phase::Finished) return;
+    failure_ = current().name + ": " + reason;
+    Log::error("READ-THROUGH: %s", failure_.c_str());
+    moveTo(Phase::Finished);
+}
+
+void ReadThrough::moveTo(Phase phase) {
+    phase_ = phase;
+    phaseStart_ = Clock::now();
+}
+
+double ReadThrough::secondsInPhase() const {
+    return std::chrono::duration<double>(Clock::now() - phaseStart_).count();
+}
+
+int ReadThrough::nextBuiltStop() const {
+    for (size_t i = index_ + 1; i < road_.size(); ++i)
+        if (SceneTable::find(road_[i].scene)) return int(i);
+    return -1;
+}
+
+SceneOwner* ReadThrough::runningOwnerOf(SceneList scene) const {
+    Scene* running = Director::getInstance()->getRunningScene();
+    const SceneEntry* entry = SceneTable::find(scene);
+    if (!running || running->isTransition() || !entry) return nullptr;
+    for (Node* child : running->getChildren()) {
+        auto* owner = dynamic_cast<SceneOwner*>(child);
+        if (owner && &owner->ownerTable() == &entry->sceneClass()) return owner;
+    }
+    return nullptr;
+}
+
+std::string ReadThrough::picturePath(const std::string& name) const {
+    return (std::filesystem::path(pictureFolder_) / (name + ".png")).string();
+}
+
+bool ReadThrough::report(std::FILE* out, const std::string& language) const {
+    std::vector<ContactSheet::Picture> pictures;
+    for (const PageRecord& record : pages_)
+        if (!record.picture.empty()) pictures.push_back({record.picture, record.name});
+    if (browserVisited_) pictures.push_back({picturePath("PageSelection"), "PageSelection"});
+    std::string sheet = picturePath("contact-sheet");
+    bool sheetWritten = ContactSheet::write(pictures, sheet);
+
+    int read = 0;
+    int skipped = 0;
+    for (const PageRecord& record : pages_) (record.skipped ? skipped : read) += 1;
+    bool passed = failure_.empty() && sheetWritten;
+    std::fprintf(out, "read-through: %s in %s, pages turned by %s: %d scenes read, %d not built yet; peak memory %.1f MB; "
+                 "pictures and %s in %s\n",
+                 passed ? "passed" : "FAILED", language == "id" ? "Indonesian" : language == "en" ? "English" : "the stored language", curl_ ? "curl" : "button",
+                 read, skipped, peakMegabytes(), sheetWritten ? "the contact sheet" : "NO contact sheet",
+                 pictureFolder_.c_str());
+    if (!failure_.empty()) std::fprintf(out, "read-through: failed at %s\n", failure_.c_str());
+    for (const PageRecord& record : pages_) {
+        if (record.skipped) {
+            std::fprintf(out, "%-13s skipped: not built yet\n", record.name.c_str());
+            continue;
+        }
+        std::fprintf(out, "%-13s ", record.name.c_str());
+        if (record.secondsToComplete < 0) {
+            std::fprintf(out, "not complete      ");
+        } else {
+            std::fprintf(out, "complete %6.2f s  ", record.secondsToComplete);
+        }
+        std::fprintf(out, "frames over 16 ms %4d, over 33 ms %3d, longest %6.1f ms", record.over16, record.over33,
+                     record.longest);
+        if (record.turnLongest >= 0) {
+            std::fprintf(out, "; turn %.1f ms by %s", record.turnLongest, record.turnedBy.c_str());
+        }
+        std::fputc('\n', out);
+    }
+    return passed;
+}
+
+}  // namespace vesu::desktop

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "desktop/FrameDriver.h"
+#include "desktop/Gestures.h"
+#include "desktop/ReadingRoad.h"
+
+namespace vesu {
+class SceneOwner;
+}
+
+namespace vesu::desktop {
+
+// The reading bot of `vesutarvok --read-through`: it reads the book along its
+// road (ReadingRoad) as a child would. On each scene it waits for the intro,
+// plays the page's game through its page player (touches where the members
+// are on screen now), waits until the page can be turned (on narrated pages
+// that is when the narration has really ended), takes the page's picture and
+// turns the page by curl or by button as the book is set. On the first story
+// page it also opens the page browser, takes its picture and closes it again.
+// A scene the book does not build yet is skipped: the bot goes on to the next
+// built one through the book's own scene switch (a "jump").
+//
+// It fails, naming the page and the reason, when a scene does not open, a
+// page cannot be completed or left within its time limit, or a player asks
+// for a member the page lacks. Each frame's time is counted for the page it
+// belongs to (frames over 16 ms and 33 ms, the longest) and, while a turn is
+// under way, for the turn. Engine thread only.
+class ReadThrough : public FrameDriver {
+public:
+    // Pictures go to `pictureFolder` (made if missing); `curl` says whether
+    // the book turns its pages by finger (else by its buttons).
+    ReadThrough(std::string pictureFolder, bool curl);
+
+    std::string beforeFrame(InputDispatcher& input) override;
+    void afterFrame(double milliseconds) override;
+    [[nodiscard]] bool isFinished() const override { return phase_ == Phase::Finished; }
+
+    // After the run: writes the contact sheet, then prints the summary and one
+    // line per page to `out`. True when every built scene of the road was read.
+    bool report(std::FILE* out, const std::string& language) const;
+    [[nodiscard]] const std::string& getFailure() const { return failure_; }
+
+private:
+    enum class Phase { Arriving, Reading, Shooting, Shot, OpeningBrowser, InBrowser, ClosingBrowser, Turning, Finished };
+    struct PageRecord {
+        std::string name;
+        bool skipped = false;
+        double secondsToComplete = -1;
+        int over16 = 0;
+        int over33 = 0;
+        double longest = 0;
+        double turnLongest = -1;
+        std::string turnedBy;
+        std::string picture;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    void arrive(SceneOwner& owner);
+    void read(SceneOwner& owner);
+    std::string shoot();
+    void openBrowser(SceneOwner& owner);
+    void turn();
+    void turnAgain(SceneOwner& owner);
+    void startTurn(SceneOwner& owner);
+    void fail(const std::string& reason);
+    void moveTo(Phase phase);
+    [[nodiscard]] double secondsInPhase() const;
+    [[nodiscard]] int nextBuiltStop() const;
+    [[nodiscard]] SceneOwner* runningOwnerOf(SceneList scene) const;
+    [[nodiscard]] const RoadStop& stop() const { return road_[index_]; }
+    // The record of the page being read or turned (skipped pages come after it).
+    PageRecord& current() { return pages_[current_]; }
+    [[nodiscard]] std::string picturePath(const std::string& name) const;
+
+    const std::vector<RoadStop>& road_;
+    std::string pictureFolder_;
+    bool curl_;
+    Gestures hand_;
+    Phase phase_ = Phase::Arriving;
+    Clock::time_point phaseStart_ = Clock::now();
+    Clock::time_point pageStart_ = Clock::now();
+    size_t index_ = 0;
+    int target_ = -1;
+    int turnTries_ = 0;
+    bool ready_ = false;
+    bool browserVisited_ = false;
+    std::vector<PageRecord> pages_;
+    size_t current_ = 0;
+    std::string failure_;
+};
+
+}  // namespace vesu::desktop
