@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "engine/base/Point.h"
 #include "engine/director/InputDispatcher.h"
@@ -16,6 +17,9 @@ public:
     void tapAt(const Point& pixels);
     // Down at `from`, `moves` moves one a frame to `to`, up there, a short pause.
     void drag(const Point& from, const Point& to, int moves = 12);
+    // Down at the first point, `moves` moves one a frame to each next point,
+    // held still `holdSeconds` at the last, up there, a short pause.
+    void trace(const std::vector<Point>& points, int moves, float holdSeconds = 0);
     void pause(float seconds);
     // True when every queued step has been delivered.
     [[nodiscard]] bool isIdle() const { return steps_.empty() && waitFrames_ == 0; }
@@ -30,6 +34,7 @@ private:
         int framesAfter = 0;
     };
     void touch(InputDispatcher::Phase phase, const Point& pixels, int framesAfter);
+    [[nodiscard]] static int framesOf(float seconds);
 
     std::deque<Step> steps_;
     int waitFrames_ = 0;

@@ -1,5 +1,7 @@
 #include "desktop/PagePlay.h"
 
+#include <vector>
+
 #include "Classes/VisibleRect.h"
 #include "engine/director/Surface.h"
 #include "engine/scene/Node.h"
@@ -9,6 +11,7 @@ namespace vesu::desktop {
 
 Node* PagePlay::member(const std::string& name) {
     Node* node = page_.getMember(name);
+    if (!node) node = namedNode(name);
     if (!node && fault_.empty()) fault_ = "the page has no member '" + name + "' to play with";
     return node;
 }
@@ -23,6 +26,22 @@ void PagePlay::drag(const std::string& name, const std::string& target) {
     if (from && to) hand_.drag(screenPointOf(from), screenPointOf(to));
 }
 
+void PagePlay::pull(const std::string& name, const Point& offset, float holdSeconds) {
+    Node* node = member(name);
+    if (!node) return;
+    Rect box = node->getBoundingBox();
+    Point away = pixelsInParentOf(node, Point(box.getMidX() + offset.x, box.getMidY() + offset.y));
+    hand_.trace({screenPointOf(node), away}, 6, holdSeconds);
+}
+
+void PagePlay::strokeThrough(const std::string& name, float margin) {
+    Node* node = member(name);
+    if (!node) return;
+    Rect box = node->getBoundingBox();
+    Point outside = pixelsInParentOf(node, Point(box.getMinX() - margin, box.getMidY()));
+    hand_.trace({outside, screenPointOf(node), outside}, 3);
+}
+
 void PagePlay::curlForward() {
     float width = VisibleRect::size().width;
     hand_.drag(pixelsOf(Point(width - 30, 30)), pixelsOf(Point(width * 0.2f, 120)));
@@ -32,8 +51,24 @@ Point PagePlay::pixelsOf(const Point& design) { return Surface::shared().designT
 
 Point PagePlay::screenPointOf(Node* node) {
     Rect box = node->getBoundingBox();
-    Point centre(box.getMidX(), box.getMidY());
-    return pixelsOf(node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre);
+    return pixelsInParentOf(node, Point(box.getMidX(), box.getMidY()));
+}
+
+Point PagePlay::pixelsInParentOf(Node* node, const Point& local) {
+    return pixelsOf(node->getParent() ? node->getParent()->convertToWorldSpace(local) : local);
+}
+
+Node* PagePlay::namedNode(const std::string& name) const {
+    auto* root = dynamic_cast<Node*>(&page_);
+    std::vector<Node*> open;
+    if (root) open.push_back(root);
+    while (!open.empty()) {
+        Node* node = open.back();
+        open.pop_back();
+        if (node->getName() == name) return node;
+        for (Node* child : node->getChildren()) open.push_back(child);
+    }
+    return nullptr;
 }
 
 }  // namespace vesu::desktop

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Classes/MainMenuScene.h"
+#include "Classes/PageMoral.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SceneTable.h"
 #include "Classes/StoryPage.h"
@@ -20,17 +21,23 @@ namespace vesu::desktop {
 
 namespace {
 
-// Time limits, in seconds of the real clock (the narration plays in real time).
+// Time limits, in seconds. A phase's time is the shorter of the real clock's
+// (the narration plays in real time) and the book's (its animations advance
+// one 60th of a second a frame, however long the frame takes to draw), so a
+// slow build is given the frames an animation needs and a fast headless run
+// still waits for the narration.
 constexpr double kOpenLimit = 20;       // a scene switched to is running
 constexpr double kCompleteLimit = 120;  // a page is complete: its intro, its game and its narration
 constexpr double kTurnRetry = 6;        // a turn that did not take is tried again ...
 constexpr int kTurnTries = 3;           // ... this many times in all
 constexpr double kBrowserLimit = 5;     // the page browser opens or closes
-constexpr double kSettle = 0.5;         // a complete page is looked at before its picture
+constexpr double kSettle = 0.5;
+constexpr double kFramesPerSecond = 60;  // the book's clock         // a complete page is looked at before its picture
 
 bool isReady(SceneOwner& owner) {
     if (auto* page = dynamic_cast<StoryPage*>(&owner)) return page->getIsIntroDone();
     if (auto* cover = dynamic_cast<MainMenuScene*>(&owner)) return cover->getIsIntroDone();
+    if (auto* moral = dynamic_cast<PageMoral*>(&owner)) return moral->getIsIntroDone();
     return true;
 }
 
@@ -67,6 +74,7 @@ ReadThrough::ReadThrough(std::string pictureFolder, bool curl)
 
 std::string ReadThrough::beforeFrame(InputDispatcher& input) {
     if (phase_ == Phase::Finished) return "";
+    ++framesInPhase_;
     hand_.deliver(input);
     SceneOwner* owner = runningOwnerOf(stop().scene);
     switch (phase_) {
@@ -153,6 +161,8 @@ void ReadThrough::read(SceneOwner& owner) {
     } else if (secondsInPhase() > kCompleteLimit) {
         fail("not complete after " + std::to_string(int(kCompleteLimit)) + " s (last timeline \"" +
              lastTimelineOf(owner) + "\")");
+    } else if (stop().replays && hand_.isIdle()) {
+        stop().play(play);  // the game's next move
     }
     if (!play.getFault().empty()) fail(play.getFault());
 }
@@ -226,7 +236,7 @@ void ReadThrough::turnAgain(SceneOwner& owner) {
     }
     Log::info("READ-THROUGH: %s did not turn; again", current().name.c_str());
     startTurn(owner);
-    phaseStart_ = Clock::now();
+    restartPhaseClock();
 }
 
 void ReadThrough::afterFrame(double milliseconds) {
@@ -247,11 +257,17 @@ void ReadThrough::fail(const std::string& reason) {
 
 void ReadThrough::moveTo(Phase phase) {
     phase_ = phase;
+    restartPhaseClock();
+}
+
+void ReadThrough::restartPhaseClock() {
     phaseStart_ = Clock::now();
+    framesInPhase_ = 0;
 }
 
 double ReadThrough::secondsInPhase() const {
-    return std::chrono::duration<double>(Clock::now() - phaseStart_).count();
+    double real = std::chrono::duration<double>(Clock::now() - phaseStart_).count();
+    return std::min(real, framesInPhase_ / kFramesPerSecond);
 }
 
 int ReadThrough::nextBuiltStop() const {

@@ -69,6 +69,7 @@ private:
     void startTurn(SceneOwner& owner);
     void fail(const std::string& reason);
     void moveTo(Phase phase);
+    void restartPhaseClock();
     [[nodiscard]] double secondsInPhase() const;
     [[nodiscard]] int nextBuiltStop() const;
     [[nodiscard]] SceneOwner* runningOwnerOf(SceneList scene) const;
@@ -83,6 +84,7 @@ private:
     Gestures hand_;
     Phase phase_ = Phase::Arriving;
     Clock::time_point phaseStart_ = Clock::now();
+    int framesInPhase_ = 0;
     Clock::time_point pageStart_ = Clock::now();
     size_t index_ = 0;
     int target_ = -1;

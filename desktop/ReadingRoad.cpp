@@ -1,6 +1,14 @@
 #include "desktop/ReadingRoad.h"
 
+#include <cstdio>
+#include <string>
+
+#include "Classes/Page13b.h"
+#include "Classes/Page8.h"
+#include "Classes/PageMoral.h"
 #include "desktop/PagePlay.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/TimelinePlayer.h"
 
 namespace vesu::desktop {
 
@@ -37,6 +45,94 @@ void playPage4(PagePlay& page) {
 
 void playPage5(PagePlay& page) { page.tap("ombrasi"); }
 
+void playPage6(PagePlay& page) { page.tap("ombrasi"); }
+
+void playPage7(PagePlay& page) {
+    page.tap("king");
+    page.tap("ombrakan");
+}
+
+std::string numbered(const char* stem, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", stem, n);
+    return name;
+}
+
+// One board a call: the one put out at the pickup point, once it is there,
+// onto its own place.
+void playPage8(PagePlay& page) {
+    auto* page8 = page.pageAs<Page8>();
+    if (!page8 || page8->getRemainingBoards().empty()) return page.pause(0.5f);
+    int number = page8->getRemainingBoards().front();
+    Node* board = page.member(numbered("board", number));
+    if (!board || board->getPosition() != page8->getPickupPoint() || board->getNumberOfRunningActions() > 0)
+        return page.pause(0.2f);
+    page.drag(numbered("board", number), numbered("boardPos", number));
+}
+
+void playPage9(PagePlay& page) {
+    page.tap("tarvok");
+    page.tap("tupai");
+}
+
+void playPage9b(PagePlay& page) {
+    for (const char* fruit : {"duren", "banana", "salak", "strawberry"}) page.tap(fruit);
+}
+
+void playPage10(PagePlay& page) {
+    for (const char* stone : {"stoneDL01", "stoneDL02", "stoneUL01", "stoneUL02", "stoneUL03", "stoneUR01",
+                              "stoneUR02", "stoneUR03", "stoneDR01", "stoneDR02"}) {
+        page.tap(stone);
+        page.pause(1.0f);  // it flies off
+    }
+}
+
+void playPage11(PagePlay& page) {
+    for (int n = 1; n <= 5; ++n) page.pull(numbered("weed", n), Point(0, 150), 1.0f);
+}
+
+void leavePage13(PagePlay& page) { page.tap("talenan"); }
+
+bool atOnce(PagePlay&) { return true; }  // Page13 never completes: it is left by its cutting board
+
+// One stroke a call on the food on the board, once it has come in.
+void playPage13b(PagePlay& page) {
+    static const char* const foods[Page13b::kFoods] = {"carrotUncut", "meatUncut", "oniUncut"};
+    auto* cutting = page.pageAs<Page13b>();
+    if (!cutting || cutting->isCuttingDone()) return page.pause(0.5f);
+    int stage = cutting->getCutStage();
+    Node* before = stage > 0 ? page.member(foods[stage - 1]) : nullptr;
+    TimelinePlayer* timelines = cutting->getAnimationManager();
+    bool comingIn = timelines && (timelines->isRunning("Meat") || timelines->isRunning("Onion"));
+    if (comingIn || (before && before->getNumberOfRunningActions() > 0)) return page.pause(0.2f);
+    page.strokeThrough(foods[stage], 40);
+}
+
+void playPage16(PagePlay& page) { page.tap("tarvok"); }
+
+void playPage17(PagePlay& page) {
+    for (const char* flower : {"flower01", "flower02", "flower03"}) page.tap(flower);
+}
+
+// The hero is touched for the banana, and the banana is fed to him.
+void playMoral(PagePlay& page) {
+    Node* hero = page.member("tarvok");
+    Node* banana = page.member("banana");
+    if (!hero || !banana || !hero->isVisible()) return page.pause(0.5f);
+    if (!banana->isVisible()) {
+        page.tap("tarvok");
+        page.pause(0.3f);
+    } else {
+        page.drag("banana", "tarvokMouth");
+        page.pause(0.7f);
+    }
+}
+
+bool isBananaEaten(PagePlay& page) {
+    Node* hero = page.member("tarvok");
+    return hero && !hero->isVisible();
+}
+
 RoadStop byItself(SceneList scene) {
     RoadStop stop{scene};
     stop.button = nullptr;
@@ -50,15 +146,19 @@ RoadStop story(SceneList scene, RoadStop::Player play = nullptr) {
     return stop;
 }
 
+// A game played one move a call (RoadStop::replays).
+RoadStop game(SceneList scene, RoadStop::Player play) {
+    RoadStop stop = story(scene, play);
+    stop.replays = true;
+    return stop;
+}
+
 RoadStop byButton(SceneList scene, const char* button) {
     RoadStop stop{scene};
     stop.button = button;
     stop.curls = false;
     return stop;
 }
-
-// A scene still being built: it comes with its own entry (its game and its way out).
-RoadStop notYet(SceneList scene) { return byItself(scene); }
 
 }  // namespace
 
@@ -67,14 +167,22 @@ const std::vector<RoadStop>& readingRoad() {
     static const std::vector<RoadStop> road = [] {
         RoadStop cover = story(S::MainMenu, playCover);
         cover.button = "playButton";
+        RoadStop page13 = story(S::Page13);
+        page13.isComplete = atOnce;
+        page13.leave = leavePage13;
+        RoadStop moral = game(S::PageMoral, playMoral);
+        moral.isComplete = isBananaEaten;
+        moral.button = "nextButton";
+        moral.curls = false;
         return std::vector<RoadStop>{
             byItself(S::SplashScreen), cover, story(S::Page0),
             story(S::Page1, playPage1), story(S::Page2, playPage2), story(S::Page3, playPage3),
-            story(S::Page4, playPage4), story(S::Page5, playPage5), story(S::Page6), story(S::Page7),
-            story(S::Page8), story(S::Page9), story(S::Page9b), story(S::Page10), story(S::Page11),
-            story(S::Page12), story(S::Page13), story(S::Page13b), story(S::Page14), story(S::Page15),
-            story(S::Page16), story(S::Page17), notYet(S::PageMoral), notYet(S::Library),
-            byButton(S::MainMenu, "pageParentButton"), notYet(S::PageParent), notYet(S::Credit),
+            story(S::Page4, playPage4), story(S::Page5, playPage5), story(S::Page6, playPage6),
+            story(S::Page7, playPage7), game(S::Page8, playPage8), story(S::Page9, playPage9),
+            story(S::Page9b, playPage9b), story(S::Page10, playPage10), story(S::Page11, playPage11),
+            story(S::Page12), page13, game(S::Page13b, playPage13b), story(S::Page14), story(S::Page15),
+            story(S::Page16, playPage16), story(S::Page17, playPage17), moral, byButton(S::Library, "btn_Back"),
+            byButton(S::MainMenu, "pageParentButton"), byButton(S::PageParent, "creditButton"), byItself(S::Credit),
         };
     }();
     return road;

@@ -14,7 +14,9 @@ class PagePlay;
 // A page is ready to play once its intro has ended (story pages and the cover;
 // other scenes at once) and complete when it can be turned (story pages: the
 // corner is up or the next button shows; other scenes: when ready, unless
-// `isComplete` says otherwise). It is left by a curl of its corner when the
+// `isComplete` says otherwise). A game whose next move depends on what the
+// page did with the last (`replays`) has its player called again each time
+// the hand is idle until the page is complete. It is left by a curl of its corner when the
 // pages turn by finger and `curls` is set, else by a tap on its member
 // `button`; with neither (the title card) it hands over by itself. `leave`
 // replaces all of that for a page that is left its own way.
@@ -26,6 +28,7 @@ struct RoadStop {
     Player play = nullptr;          // the page's game; null: nothing to play (its narration completes it)
     const char* button = "nextButton";
     bool curls = true;
+    bool replays = false;
     Test isComplete = nullptr;
     Player leave = nullptr;
 };
