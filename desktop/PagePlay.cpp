@@ -20,10 +20,15 @@ void PagePlay::tap(const std::string& name) {
     if (Node* node = member(name)) hand_.tapAt(screenPointOf(node));
 }
 
-void PagePlay::drag(const std::string& name, const std::string& target) {
-    Node* from = member(name);
+void PagePlay::drag(const std::string& name, const std::string& target) { dragPicked(name, name, target); }
+
+void PagePlay::dragPicked(const std::string& touched, const std::string& moved, const std::string& target) {
+    Node* finger = member(touched);
+    Node* from = member(moved);
     Node* to = member(target);
-    if (from && to) hand_.drag(screenPointOf(from), screenPointOf(to));
+    if (!finger || !from || !to) return;
+    Point start = screenPointOf(finger);
+    hand_.drag(start, start + (screenPointOf(to) - screenPointOf(from)));
 }
 
 void PagePlay::pull(const std::string& name, const Point& offset, float holdSeconds) {

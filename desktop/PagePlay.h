@@ -31,6 +31,10 @@ public:
     void tap(const std::string& name);
     // Drags member `name` from where it is to the centre of member `target`.
     void drag(const std::string& name, const std::string& target);
+    // Touches the centre of member `touched` and moves the finger as far as
+    // from the centre of member `moved` to that of member `target` (the page
+    // picks up `moved` there).
+    void dragPicked(const std::string& touched, const std::string& moved, const std::string& target);
     // Holds member `name`, pulls it `offset` design points away, holds it
     // there `holdSeconds` and lets go.
     void pull(const std::string& name, const Point& offset, float holdSeconds);

@@ -1,7 +1,9 @@
 #include "desktop/ReadingRoad.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/Page13b.h"
 #include "Classes/Page8.h"
@@ -58,16 +60,30 @@ std::string numbered(const char* stem, int n) {
     return name;
 }
 
-// One board a call: the one put out at the pickup point, once it is there,
-// onto its own place.
+// The board the page picks up under a touch at `at`: the last one left there.
+int boardUnder(PagePlay& page, const std::vector<int>& left, const Point& at) {
+    int picked = 0;
+    for (int n : left)  // in the page's order
+        if (Node* board = page.member(numbered("board", n)); board && board->getBoundingBox().containsPoint(at))
+            picked = n;
+    return picked;
+}
+
+// One board a call: a touch on the one put out at the pickup point, once it
+// is there, and the board the page picks up there onto its own place.
 void playPage8(PagePlay& page) {
     auto* page8 = page.pageAs<Page8>();
     if (!page8 || page8->getRemainingBoards().empty()) return page.pause(0.5f);
-    int number = page8->getRemainingBoards().front();
-    Node* board = page.member(numbered("board", number));
-    if (!board || board->getPosition() != page8->getPickupPoint() || board->getNumberOfRunningActions() > 0)
-        return page.pause(0.2f);
-    page.drag(numbered("board", number), numbered("boardPos", number));
+    std::vector<int> left = page8->getRemainingBoards();
+    std::sort(left.begin(), left.end());
+    for (int n : left) {
+        Node* board = page.member(numbered("board", n));
+        if (!board || board->getPosition() != page8->getPickupPoint()) continue;
+        Rect box = board->getBoundingBox();
+        int picked = boardUnder(page, left, Point(box.getMidX(), box.getMidY()));
+        if (picked) return page.dragPicked(numbered("board", n), numbered("board", picked), numbered("boardPos", picked));
+    }
+    page.pause(0.2f);  // the next board is still on its way
 }
 
 void playPage9(PagePlay& page) {
