@@ -1,20 +1,13 @@
 #include "Classes/CatalogueLinks.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "engine/base/TextPrefix.h"
 
 namespace {
 
 constexpr size_t kLongestLink = 4096;
 constexpr size_t kLongestPackage = 255;
-
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    size_t length = std::strlen(prefix);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -24,7 +17,7 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool CatalogueLinks::isWebOrStoreLink(const std::string& url) {
     size_t schemeLength = 0;
     for (const char* scheme : {"http://", "https://", "market://"})
-        if (startsWithNoCase(url, scheme)) schemeLength = std::strlen(scheme);
+        if (vesu::TextPrefix::startsWithNoCase(url, scheme)) schemeLength = std::strlen(scheme);
     if (schemeLength == 0 || url.size() <= schemeLength || url.size() > kLongestLink) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;

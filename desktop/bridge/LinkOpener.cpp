@@ -3,12 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/TextPrefix.h"
 
 extern char** environ;
 
@@ -19,18 +19,11 @@ namespace {
 constexpr const char* kDefaultProgram = "xdg-open";
 std::string gProgram = kDefaultProgram;
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    size_t length = std::strlen(prefix);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 bool LinkOpener::isOpenable(const std::string& url) {
-    bool web = startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+    using vesu::TextPrefix;
+    bool web = TextPrefix::startsWithNoCase(url, "http://") || TextPrefix::startsWithNoCase(url, "https://");
     if (!web || url.size() > 4096) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;

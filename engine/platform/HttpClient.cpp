@@ -3,10 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/TextPrefix.h"
 
 namespace vesu {
 
@@ -24,13 +24,6 @@ namespace {
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lowerPrefix(const std::string& text, size_t length) {
-    std::string prefix = text.substr(0, length);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return prefix;
 }
 
 }  // namespace
@@ -65,10 +58,8 @@ HttpClient& HttpClient::getInstance() {
 }
 
 bool HttpClient::isSupportedUrl(const std::string& url) {
-    for (const char* scheme : {"http://", "https://"}) {
-        size_t length = std::strlen(scheme);
-        if (url.size() > length && lowerPrefix(url, length) == scheme) return true;
-    }
+    for (const char* scheme : {"http://", "https://"})
+        if (url.size() > std::strlen(scheme) && TextPrefix::startsWithNoCase(url, scheme)) return true;
     return false;
 }
 
