@@ -49,6 +49,9 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
     }
     if (options.readThrough && (!options.scriptPath.empty() || options.scene != SceneList::MainMenu))
         return fail("--read-through reads the book from its start by itself: no --script or --scene with it");
+    if (!options.readThrough && (options.reads != 1 || options.hasExtraTouches))
+        return fail("--reads and --extra-touches are for the read-through: give --read-through with them");
+    if (options.drawEvery != 1 && !options.headless) return fail("--draw-every is for headless runs: give --headless with it");
     return true;
 }
 
@@ -57,6 +60,7 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     bool* onOff = flag == "--help" || flag == "-h" ? &options.help
                 : flag == "--headless"             ? &options.headless
                 : flag == "--read-through"         ? &options.readThrough
+                : flag == "--book-clock"           ? &options.bookClock
                                                    : nullptr;
     if (onOff) {
         if (hasInlineValue_) return fail(flag + " takes no value");
@@ -71,6 +75,22 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     if (flag == "--frames") {
         return takeValue(flag, value) && (parseInt(value, 1, 100000000, options.frames) ||
                                           fail("--frames wants a whole number of frames above 0, not '" + value + "'"));
+    }
+    if (flag == "--reads") {
+        return takeValue(flag, value) &&
+               (parseInt(value, 1, 10000, options.reads) || fail("--reads wants a number of reads, 1 to 10000, not '" + value + "'"));
+    }
+    if (flag == "--draw-every") {
+        return takeValue(flag, value) && (parseInt(value, 1, 600, options.drawEvery) ||
+                                          fail("--draw-every wants a number of frames, 1 to 600, not '" + value + "'"));
+    }
+    if (flag == "--extra-touches") {
+        int seed = 0;
+        if (!takeValue(flag, value)) return false;
+        if (!parseInt(value, 0, 2147483647, seed)) return fail("--extra-touches wants a seed, a whole number 0 or more, not '" + value + "'");
+        options.hasExtraTouches = true;
+        options.extraTouchesSeed = unsigned(seed);
+        return true;
     }
     if (flag == "--language") {
         if (!takeValue(flag, value)) return false;
@@ -155,6 +175,14 @@ std::string CommandLine::usage() {
            "  --read-through      a bot reads the whole book, playing every page, and prints one line\n"
            "                      per page (seconds, slow frames); fails naming the page that stuck\n"
            "  --read-through-out DIR  its page pictures and contact sheet (default: read-through)\n"
+           "  --reads N           the read-through reads the book N times in one run (from the cover\n"
+           "                      again after the credits), with each read's peak memory\n"
+           "  --extra-touches SEED  the read-through adds stray touches (extra fingers, taps during\n"
+           "                      turns) and back and menu keys, the same for the same SEED\n"
+           "  --book-clock        headless frames run as fast as they can, and the narration lasts its\n"
+           "                      file's length on the book's clock instead of playing on the audio device\n"
+           "  --draw-every N      headless: draw only every Nth frame (and those with a screenshot);\n"
+           "                      every frame is still updated\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
            "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"

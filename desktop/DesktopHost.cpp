@@ -48,6 +48,7 @@ bool touchPhaseOf(ScriptEvent::Kind kind, InputDispatcher::Phase& phase) {
 DesktopHost::DesktopHost(DesktopOptions options, std::vector<ScriptEvent> script)
     : options_(std::move(options)), hasScript_(!script.empty()), frameLimit_(options_.frames) {
     script_ = ScriptPlayer(std::move(script));
+    DesktopServices::get().setNarrationOnBookClock(options_.bookClock);
     if (options_.headless && frameLimit_ == 0 && !hasScript_) frameLimit_ = DesktopOptions::kDefaultHeadlessFrames;
 }
 
@@ -148,17 +149,22 @@ void DesktopHost::runFrames(Application& application) {
         bool last = isLastFrame();
         if (last && !options_.screenshotPath.empty()) requestCapture(options_.screenshotPath);
         bool drawing = director->isAnimating();
-        director->mainLoop(nextFrameDelta());
+        director->mainLoop(nextFrameDelta(), isDrawnFrame(last));
         if (driver_) driver_->afterFrame(millisecondsSince(frameStart));
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
         if (window_) {
             waitForNextFrame();
-        } else if (driver_) {
+        } else if (driver_ && !options_.bookClock) {
             double ahead = framesRun_ * kHeadlessFrameSeconds - realSeconds();
             if (ahead > 0) SDL_Delay(Uint32(ahead * 1000.0));
         }
     }
+}
+
+bool DesktopHost::isDrawnFrame(bool last) const {
+    if (!options_.headless || options_.drawEvery <= 1 || last || !pendingCaptures_.empty()) return true;
+    return framesRun_ % options_.drawEvery == 0;
 }
 
 void DesktopHost::pumpWindowEvents(Application& application) {

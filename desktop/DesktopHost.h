@@ -55,7 +55,8 @@ public:
     // Lets `driver` (not owned; it outlives the run) give every frame its
     // input and end the run. Headless, its frames are paced to 60 a second
     // of the real clock, so that the narration, which plays in real time,
-    // keeps step with the pages. Call before run().
+    // keeps step with the pages; with --book-clock the narration keeps the
+    // book's time and the frames run unpaced. Call before run().
     void setFrameDriver(FrameDriver* driver);
 
 private:
@@ -71,6 +72,8 @@ private:
     void deliver(const ScriptEvent& event);
     void syncTextInput();
     [[nodiscard]] bool isLastFrame() const;
+    // Headless with --draw-every N: every Nth frame, the last, and those a picture is asked of.
+    [[nodiscard]] bool isDrawnFrame(bool last) const;
     void requestCapture(const std::string& path);
     void writeCapture(Renderer& renderer);
     [[nodiscard]] double clock() const;

@@ -25,6 +25,11 @@ struct DesktopOptions {
     std::string turn;                // --turn curl|button: how pages turn, set as by a parent; "" = the stored way
     bool readThrough = false;        // --read-through: the reading bot reads the whole book
     std::string readThroughOut = "read-through";  // --read-through-out DIR: its pictures and contact sheet
+    int reads = 1;                   // --reads N: the read-through reads the book N times in one run
+    bool hasExtraTouches = false;    // --extra-touches SEED: stray touches and keys on top of the bot's
+    unsigned extraTouchesSeed = 0;
+    bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
+    int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
     bool help = false;               // --help
 };
 

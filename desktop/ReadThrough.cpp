@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "Classes/MainMenuScene.h"
 #include "Classes/PageMoral.h"
 #include "Classes/PageSelection.h"
 #include "Classes/SceneTable.h"
 #include "Classes/StoryPage.h"
+#include "Classes/VisibleRect.h"
 #include "desktop/ContactSheet.h"
 #include "desktop/PagePlay.h"
+#include "desktop/bridge/DesktopServices.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextField.h"
+#include "engine/scenefile/SceneClass.h"
 #include "engine/scenefile/TimelinePlayer.h"
 
 namespace vesu::desktop {
@@ -31,8 +38,13 @@ constexpr double kCompleteLimit = 120;  // a page is complete: its intro, its ga
 constexpr double kTurnRetry = 6;        // a turn that did not take is tried again ...
 constexpr int kTurnTries = 3;           // ... this many times in all
 constexpr double kBrowserLimit = 5;     // the page browser opens or closes
-constexpr double kSettle = 0.5;
-constexpr double kFramesPerSecond = 60;  // the book's clock         // a complete page is looked at before its picture
+constexpr double kSettle = 0.5;         // a complete page is looked at before its picture
+constexpr double kFramesPerSecond = 60;  // the book's clock
+constexpr int kDialogFrames = 20;        // a host dialog is shown this long before the bot answers it
+// Stray touches keep this far (design points) from what they must not hit.
+constexpr float kStrayMargin = 24;
+// The curl's corner, in design points from the bottom right (TurnablePage's touch area).
+constexpr float kCurlCorner = 200;
 
 bool isReady(SceneOwner& owner) {
     if (auto* page = dynamic_cast<StoryPage*>(&owner)) return page->getIsIntroDone();
@@ -61,21 +73,100 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Resets the kernel's high-water mark of resident memory (VmHWM) to what is
+// resident now; false where the kernel does not allow it.
+bool resetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return bool(clear);
+}
+
+// VmHWM in megabytes, or the process's peak when it cannot be read.
+double highWaterMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return peakMegabytes();
+}
+
+// The node's bounding box in the scene's space (design points).
+Rect sceneBoxOf(Node* node) {
+    Rect box = node->getBoundingBox();
+    Node* parent = node->getParent();
+    if (!parent) return box;
+    Point corners[] = {parent->convertToWorldSpace(box.origin),
+                       parent->convertToWorldSpace(Point(box.getMaxX(), box.getMinY())),
+                       parent->convertToWorldSpace(Point(box.getMinX(), box.getMaxY())),
+                       parent->convertToWorldSpace(Point(box.getMaxX(), box.getMaxY()))};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& corner : corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// A member smaller than a third of the screen: a piece a touch may act on,
+// not a backdrop.
+bool isPiece(Node* member, const Size& screen) {
+    Rect box = sceneBoxOf(member);
+    return box.size.width * box.size.height < screen.width * screen.height / 3;
+}
+
+bool isNear(const Rect& box, const Point& point) {
+    return point.x >= box.getMinX() - kStrayMargin && point.x <= box.getMaxX() + kStrayMargin &&
+           point.y >= box.getMinY() - kStrayMargin && point.y <= box.getMaxY() + kStrayMargin;
+}
+
+// True when a visible node under `node` that a touch there would act on is
+// near `point`: a button, a text field, or one of `members` (the scene
+// classes' pieces: the games' pieces, the links, the photo, the recorder).
+bool isTouchable(Node* node, const std::set<Node*>& members, const Point& point) {
+    if (!node->isVisible()) return false;
+    bool acts = dynamic_cast<MenuItem*>(node) || dynamic_cast<TextField*>(node) || members.count(node);
+    if (acts && isNear(sceneBoxOf(node), point)) return true;
+    for (Node* child : node->getChildren())
+        if (isTouchable(child, members, point)) return true;
+    return false;
+}
+
 }  // namespace
 
-ReadThrough::ReadThrough(std::string pictureFolder, bool curl)
-    : road_(readingRoad()), pictureFolder_(std::move(pictureFolder)), curl_(curl) {
+ReadThrough::ReadThrough(const DesktopOptions& options)
+    : road_(readingRoad()),
+      pictureFolder_(options.readThroughOut),
+      curl_(options.turn == "curl"),
+      bookClock_(options.bookClock),
+      reads_(options.reads) {
     std::error_code error;
     std::filesystem::create_directories(pictureFolder_, error);
+    if (options.hasExtraTouches) {
+        Log::info("READ-THROUGH: stray touches and keys from seed %u", options.extraTouchesSeed);
+        strays_ = std::make_unique<StrayTouches>(options.extraTouchesSeed);
+    }
     PageRecord first;
     first.name = SceneTable::nameOf(road_.front().scene);
     pages_.push_back(first);
+    startRead();
 }
 
 std::string ReadThrough::beforeFrame(InputDispatcher& input) {
     if (phase_ == Phase::Finished) return "";
     ++framesInPhase_;
-    hand_.deliver(input);
+    ++frames_;
+    if (answerDialog()) return "";
+    addStrays(input);
+    if (!strays_ || !strays_->hasFingersDown()) hand_.deliver(input);
     SceneOwner* owner = runningOwnerOf(stop().scene);
     switch (phase_) {
         case Phase::Arriving:
@@ -123,6 +214,11 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
         }
         case Phase::Turning:
             if (SceneOwner* next = runningOwnerOf(road_[size_t(target_)].scene)) {
+                if (newRead_) {
+                    finishRead();
+                    pages_.clear();
+                    startRead();
+                }
                 index_ = size_t(target_);
                 PageRecord record;
                 record.name = SceneTable::nameOf(stop().scene);
@@ -141,6 +237,7 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
 void ReadThrough::arrive(SceneOwner& owner) {
     Log::info("READ-THROUGH: reading %s", current().name.c_str());
     pageStart_ = Clock::now();
+    pageStartFrame_ = frames_;
     ready_ = false;
     moveTo(Phase::Reading);
     read(owner);
@@ -156,7 +253,7 @@ void ReadThrough::read(SceneOwner& owner) {
         ready_ = true;
         if (stop().play) stop().play(play);
     } else if (hand_.isIdle() && isTurnable(owner, stop(), play)) {
-        current().secondsToComplete = std::chrono::duration<double>(Clock::now() - pageStart_).count();
+        current().secondsToComplete = seconds(pageStart_, pageStartFrame_);
         moveTo(Phase::Shooting);
     } else if (secondsInPhase() > kCompleteLimit) {
         fail("not complete after " + std::to_string(int(kCompleteLimit)) + " s (last timeline \"" +
@@ -192,7 +289,13 @@ void ReadThrough::turn() {
         record.skipped = true;
         pages_.push_back(record);
     }
+    if (target_ < 0 && int(readRecords_.size()) + 1 < reads_) {
+        // Once more from the cover.
+        target_ = int(std::find_if(road_.begin(), road_.end(), [](const RoadStop& s) { return s.scene == SceneList::MainMenu; }) - road_.begin());
+        newRead_ = true;
+    }
     if (target_ < 0) {
+        finishRead();
         moveTo(Phase::Finished);
         return;
     }
@@ -251,6 +354,7 @@ void ReadThrough::afterFrame(double milliseconds) {
 void ReadThrough::fail(const std::string& reason) {
     if (phase_ == Phase::Finished) return;
     failure_ = current().name + ": " + reason;
+    if (reads_ > 1) failure_ = "read " + std::to_string(readRecords_.size() + 1) + ": " + failure_;
     Log::error("READ-THROUGH: %s", failure_.c_str());
     moveTo(Phase::Finished);
 }
@@ -265,9 +369,86 @@ void ReadThrough::restartPhaseClock() {
     framesInPhase_ = 0;
 }
 
-double ReadThrough::secondsInPhase() const {
-    double real = std::chrono::duration<double>(Clock::now() - phaseStart_).count();
-    return std::min(real, framesInPhase_ / kFramesPerSecond);
+double ReadThrough::secondsInPhase() const { return seconds(phaseStart_, frames_ - framesInPhase_); }
+
+double ReadThrough::seconds(Clock::time_point since, int frameSince) const {
+    double book = (frames_ - frameSince) / kFramesPerSecond;
+    if (bookClock_) return book;
+    return std::min(std::chrono::duration<double>(Clock::now() - since).count(), book);
+}
+
+void ReadThrough::startRead() {
+    newRead_ = false;
+    browserVisited_ = false;
+    readStart_ = Clock::now();
+    readStartFrame_ = frames_;
+    readStartCpu_ = cpuSeconds();
+    peakReset_ = resetPeakMemory();
+}
+
+void ReadThrough::finishRead() {
+    ReadRecord record;
+    record.peakSinceReadStart = peakReset_;
+    record.peakMegabytes = peakReset_ ? highWaterMegabytes() : peakMegabytes();
+    record.seconds = seconds(readStart_, readStartFrame_);
+    record.cpuSeconds = cpuSeconds() - readStartCpu_;
+    for (const PageRecord& page : pages_) {
+        if (page.longest <= record.longest) continue;
+        record.longest = page.longest;
+        record.longestPage = page.name;
+    }
+    readRecords_.push_back(record);
+    Log::info("READ-THROUGH: read %zu done: peak memory %.1f MB, %.1f s of CPU", readRecords_.size(),
+              record.peakMegabytes, record.cpuSeconds);
+}
+
+bool ReadThrough::answerDialog() {
+    DesktopServices& services = DesktopServices::get();
+    std::string dialog = services.getShownDialog();
+    if (dialog.empty()) {
+        dialogFrames_ = 0;
+        return false;
+    }
+    if (++dialogFrames_ >= kDialogFrames) {
+        const char* answer = dialog == "quit" ? "no" : "cancel";
+        Log::info("READ-THROUGH: the %s dialog is answered \"%s\"", dialog.c_str(), answer);
+        services.answer(answer);
+        dialogFrames_ = 0;
+    }
+    return true;
+}
+
+void ReadThrough::addStrays(InputDispatcher& input) {
+    if (!strays_) return;
+    using Moment = StrayTouches::Moment;
+    Scene* running = Director::getInstance()->getRunningScene();
+    bool waiting = phase_ == Phase::Arriving || phase_ == Phase::Reading || phase_ == Phase::Turning;
+    Moment moment = !waiting || !hand_.isIdle() || !running ? Moment::Busy
+                    : running->isTransition()               ? Moment::Transition
+                                                            : Moment::Calm;
+    strays_->beforeFrame(input, moment, VisibleRect::size(), [this](const Point& place) { return isFreePlace(place); });
+}
+
+// Free for a stray touch: not in the curl's touch areas (the left and right
+// strips and the corner), and not on anything of the running scene that a
+// touch acts on. A stray on a button would leave the page (or open the page
+// browser, a link, a setting of the parent page), and one on a game's piece
+// would play the game out of the order the bot's player follows.
+bool ReadThrough::isFreePlace(const Point& place) const {
+    Size screen = VisibleRect::size();
+    float strip = screen.width / 16 + kStrayMargin;
+    if (place.x < strip || place.x > screen.width - strip) return false;
+    if (place.x > screen.width - kCurlCorner - kStrayMargin && place.y < kCurlCorner + kStrayMargin) return false;
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    std::set<Node*> members;
+    for (Node* child : running->getChildren()) {
+        auto* owner = dynamic_cast<SceneOwner*>(child);
+        if (!owner) continue;
+        for (const SceneClassBase::MemberInfo& info : owner->ownerTable().members())
+            if (Node* member = owner->getMember(info.name); member && isPiece(member, screen)) members.insert(member);
+    }
+    return !isTouchable(running, members, place);
 }
 
 int ReadThrough::nextBuiltStop() const {
@@ -308,6 +489,14 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
                  passed ? "passed" : "FAILED", language == "id" ? "Indonesian" : language == "en" ? "English" : "the stored language", curl_ ? "curl" : "button",
                  read, skipped, peakMegabytes(), sheetWritten ? "the contact sheet" : "NO contact sheet",
                  pictureFolder_.c_str());
+    for (size_t i = 0; i < readRecords_.size(); ++i) {
+        const ReadRecord& r = readRecords_[i];
+        std::fprintf(out, "read-through: read %zu: %.1f s, CPU %.1f s, peak memory %.1f MB (%s), longest frame %.1f ms (%s)\n",
+                     i + 1, r.seconds, r.cpuSeconds, r.peakMegabytes,
+                     r.peakSinceReadStart ? "VmHWM since the read began" : "the process's peak", r.longest,
+                     r.longestPage.c_str());
+    }
+    if (strays_) std::fprintf(out, "read-through: %d stray touches and keys\n", strays_->getCount());
     if (!failure_.empty()) std::fprintf(out, "read-through: failed at %s\n", failure_.c_str());
     for (const PageRecord& record : pages_) {
         if (record.skipped) {

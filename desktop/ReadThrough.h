@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopOptions.h"
 #include "desktop/FrameDriver.h"
 #include "desktop/Gestures.h"
 #include "desktop/ReadingRoad.h"
+#include "desktop/StrayTouches.h"
 
 namespace vesu {
 class SceneOwner;
@@ -29,12 +32,23 @@ namespace vesu::desktop {
 // page cannot be completed or left within its time limit, or a player asks
 // for a member the page lacks. Each frame's time is counted for the page it
 // belongs to (frames over 16 ms and 33 ms, the longest) and, while a turn is
-// under way, for the turn. Engine thread only.
+// under way, for the turn.
+//
+// With --reads N it reads the book N times: after the last scene of the road
+// it goes back to the cover by the book's scene switch and reads on from
+// there. Each read reports its own peak resident memory: the kernel's
+// high-water mark (VmHWM of /proc/self/status), reset when the read begins,
+// read when it ends. With --extra-touches it adds stray touches and keys
+// (StrayTouches) and answers what they open: the quit question "no" (any
+// other dialog "cancel"). The strays keep off the places that would leave or
+// change the page (see isFreePlace), so the bot's scripted games and turns
+// stay the book's road. With --book-clock every limit and time counts the
+// book's clock alone (a 60th of a second a frame). Engine thread only.
 class ReadThrough : public FrameDriver {
 public:
-    // Pictures go to `pictureFolder` (made if missing); `curl` says whether
-    // the book turns its pages by finger (else by its buttons).
-    ReadThrough(std::string pictureFolder, bool curl);
+    // Uses readThroughOut (the picture folder, made if missing), turn ("curl"
+    // or else by button), reads, the extra touches and bookClock.
+    explicit ReadThrough(const DesktopOptions& options);
 
     std::string beforeFrame(InputDispatcher& input) override;
     void afterFrame(double milliseconds) override;
@@ -47,6 +61,14 @@ public:
 
 private:
     enum class Phase { Arriving, Reading, Shooting, Shot, OpeningBrowser, InBrowser, ClosingBrowser, Turning, Finished };
+    struct ReadRecord {
+        double peakMegabytes = 0;
+        bool peakSinceReadStart = false;  // false: the process's peak (the mark could not be reset)
+        double seconds = 0;
+        double cpuSeconds = 0;
+        double longest = 0;
+        std::string longestPage;
+    };
     struct PageRecord {
         std::string name;
         bool skipped = false;
@@ -68,6 +90,13 @@ private:
     void turnAgain(SceneOwner& owner);
     void startTurn(SceneOwner& owner);
     void fail(const std::string& reason);
+    void startRead();
+    void finishRead();
+    // Answers a shown host dialog after a moment; true while one is shown.
+    bool answerDialog();
+    void addStrays(InputDispatcher& input);
+    [[nodiscard]] bool isFreePlace(const Point& design) const;
+    [[nodiscard]] double seconds(Clock::time_point since, int framesSince) const;
     void moveTo(Phase phase);
     void restartPhaseClock();
     [[nodiscard]] double secondsInPhase() const;
@@ -81,7 +110,19 @@ private:
     const std::vector<RoadStop>& road_;
     std::string pictureFolder_;
     bool curl_;
+    bool bookClock_;
+    int reads_;
     Gestures hand_;
+    std::unique_ptr<StrayTouches> strays_;
+    int dialogFrames_ = 0;
+    int frames_ = 0;  // since the run began
+    int pageStartFrame_ = 0;
+    Clock::time_point readStart_ = Clock::now();
+    int readStartFrame_ = 0;
+    double readStartCpu_ = 0;
+    bool peakReset_ = false;
+    std::vector<ReadRecord> readRecords_;
+    bool newRead_ = false;  // the cover being turned to begins the next read
     Phase phase_ = Phase::Arriving;
     Clock::time_point phaseStart_ = Clock::now();
     int framesInPhase_ = 0;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     DesktopHost host(options, script.getEvents());
     std::unique_ptr<ReadThrough> reader;
     if (options.readThrough) {
-        reader = std::make_unique<ReadThrough>(options.readThroughOut, options.turn == "curl");
+        reader = std::make_unique<ReadThrough>(options);
         host.setFrameDriver(reader.get());
     }
     std::unique_ptr<vesu::Application> application = createApplication(options);

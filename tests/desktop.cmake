@@ -1,7 +1,7 @@
 # The desktop host: script parsing and timing, command line, window input
 # translation, and runs of the built program.
 if(TARGET vesu_desktop)
-  vesu_test(test_desktop DIRS desktop DEPS vesu_book_host_desktop vesu_desktop vesu_testsupport)
+  vesu_test(test_desktop DIRS desktop DEPS vesu_book_host_desktop vesu_desktop vesu_testsupport vesu_content_paths)
   if(TARGET test_desktop AND TARGET vesutarvok)
     add_dependencies(test_desktop vesutarvok)
     target_compile_definitions(test_desktop PRIVATE VESU_DESKTOP_PROGRAM="$<TARGET_FILE:vesutarvok>"

@@ -1,8 +1,10 @@
-// The desktop host's narration player: the audio engine's voice channel. The
-// end of a file reaches the narration player's completion callback on the
-// engine thread, through the audio engine's per-frame notices.
+// The desktop host's narration player: the audio engine's voice channel, or
+// the book-clocked voice the host's services hold for a run on the book's
+// clock. Either way the end of a file reaches the narration player's
+// completion callback on the engine thread, in a frame hook.
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "ZvMediaPlayer/ZvMediaPlayerJNI.h"
+#include "desktop/bridge/DesktopServices.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/platform/AudioEngine.h"
 
@@ -18,6 +20,22 @@ vesu::AudioEngine& audio() {
     return engine;
 }
 
+BookClockVoice* bookClock() { return DesktopServices::get().getBookClockVoice(); }
+
+void stopVoice() {
+    if (BookClockVoice* voice = bookClock())
+        voice->stop();
+    else
+        audio().stopVoice();
+}
+
+void playVoice(const std::string& path) {
+    if (BookClockVoice* voice = bookClock())
+        voice->play(path);
+    else
+        audio().playVoice(path);
+}
+
 std::string loadedPath;
 
 }  // namespace
@@ -31,37 +49,46 @@ void preloadMediaJNI(const char* path) {
 
 void unloadMediaJNI() {
     HostRecorder::record("unloadMedia");
-    audio().stopVoice();
+    stopVoice();
     loadedPath.clear();
 }
 
 void playMediaJNI(const char* path, bool loop) {
     HostRecorder::record(std::string("playMedia ") + (path ? path : "") + (loop ? " true" : " false"));
     loadedPath = path ? path : "";
-    audio().playVoice(loadedPath);
+    playVoice(loadedPath);
 }
 
 void stopMediaJNI() {
     HostRecorder::record("stopMedia");
-    audio().stopVoice();
+    stopVoice();
 }
 
 void pauseMediaJNI() {
     HostRecorder::record("pauseMedia");
-    audio().pauseVoice();
+    if (BookClockVoice* voice = bookClock())
+        voice->pause();
+    else
+        audio().pauseVoice();
 }
 
 void resumeMediaJNI() {
     HostRecorder::record("resumeMedia");
-    audio().resumeVoice();
+    if (BookClockVoice* voice = bookClock())
+        voice->resume();
+    else
+        audio().resumeVoice();
 }
 
 void rewindMediaJNI() {
     HostRecorder::record("rewindMedia");
-    if (!loadedPath.empty()) audio().playVoice(loadedPath);
+    if (!loadedPath.empty()) playVoice(loadedPath);
 }
 
-bool isMediaPlayingJNI() { return audio().isVoicePlaying(); }
+bool isMediaPlayingJNI() {
+    BookClockVoice* voice = bookClock();
+    return voice ? voice->isPlaying() : audio().isVoicePlaying();
+}
 
 float getMediaVolumeJNI() { return audio().getVoiceVolume(); }
 
@@ -72,7 +99,7 @@ void setMediaVolumeJNI(float volume) {
 
 void endZvMediaPlayerJNI() {
     HostRecorder::record("endMedia");
-    audio().stopVoice();
+    stopVoice();
 }
 
 }  // extern "C"

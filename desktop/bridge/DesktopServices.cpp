@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/SceneManager.h"
+#include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "ZvNative/HostCallbacks.h"
 #include "desktop/bridge/ChoiceOverlay.h"
 #include "engine/base/Log.h"
@@ -48,6 +49,16 @@ std::string DesktopServices::formatDate(int day, int month, int year) {
     char text[32];
     std::snprintf(text, sizeof(text), "%02d %02d %04d", day, month, year);
     return text;
+}
+
+void DesktopServices::setNarrationOnBookClock(bool onBookClock) {
+    if (!onBookClock) {
+        bookClockVoice_.reset();
+        return;
+    }
+    if (!bookClockVoice_)
+        bookClockVoice_ = std::make_unique<BookClockVoice>(
+            [] { MediaPlayer::ZvMediaPlayer::sharedEngine()->onCompletionCallback(); });
 }
 
 // ---- dialogs ---------------------------------------------------------------------------------------------

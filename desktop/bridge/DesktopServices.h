@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "desktop/bridge/BookClockVoice.h"
 #include "desktop/bridge/VoiceRecorder.h"
 
 class ChoiceOverlay;
@@ -14,7 +16,9 @@ class ChoiceOverlay;
 //   one at a time; each can be answered by touch or by answer(choice);
 // - the voice recorder (VoiceRecorder) with its finished notice;
 // - the photo picker: a picture file dropped on the window (dropFile);
-// - links, through LinkOpener (http and https only).
+// - links, through LinkOpener (http and https only);
+// - the narration's clock: the audio engine's voice channel, or, for a
+//   headless run that does not wait for the real clock, BookClockVoice.
 // Every dialog ends in an answer the book hears: the record menu's cancel
 // (or another dialog replacing it) tells the page its recording is as it was,
 // the photo prompt's cancel ends the photo request.
@@ -39,6 +43,11 @@ public:
     // shelf of other books as it looks with some installed.
     void setInstalledApps(std::vector<std::string> packages) { installedApps_ = std::move(packages); }
     [[nodiscard]] bool isAppInstalled(const std::string& package) const;
+    // The narration player's voice: on the book's clock (true) or the audio
+    // engine's (false, the default). Set by the host before the book starts.
+    void setNarrationOnBookClock(bool onBookClock);
+    // The book-clocked voice, or null when the audio engine plays the narration.
+    [[nodiscard]] BookClockVoice* getBookClockVoice() const { return bookClockVoice_.get(); }
     // The picture last dropped for the photo picker ("" when none).
     [[nodiscard]] const std::string& getPhotoPath() const { return photoPath_; }
 
@@ -78,6 +87,7 @@ private:
     void onFrame();
 
     VoiceRecorder recorder_;
+    std::unique_ptr<BookClockVoice> bookClockVoice_;
     bool finishPending_ = false;  // a playback that could not start still ends
     ChoiceOverlay* dialog_ = nullptr;  // NOTE: holds one reference
     Dialog dialogKind_ = Dialog::None;

@@ -137,7 +137,7 @@ void Director::removeFrameHook(const std::string& name) {
 
 void Director::setFrameCapture(std::function<void(Renderer&)> capture) { frameCapture_ = std::move(capture); }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt, bool draw) {
     if (endPending_) {
         purge();
         return;
@@ -153,7 +153,7 @@ void Director::mainLoop(float dt) {
         secondsRunning_ += dt;
     }
     if (nextScene_) setNextScene();
-    drawScene();
+    if (draw) drawScene();
     ++totalFrames_;
     AutoreleasePool::current().drain();
 }

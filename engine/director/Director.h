@@ -89,8 +89,10 @@ public:
     [[nodiscard]] bool isEnded() const { return ended_; }
 
     // One frame of dt seconds: frame hooks, scheduler, actions, scene change,
-    // drawing, autorelease drain.
-    void mainLoop(float dt);
+    // drawing, autorelease drain. With `draw` false the frame is updated but
+    // not drawn (a headless run that looks at only some frames); a frame
+    // capture waits for the next drawn frame.
+    void mainLoop(float dt, bool draw = true);
 
 private:
     Director();

@@ -58,6 +58,20 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_TRUE(reading.readThrough);
     EXPECT_EQ(reading.turn, "button");
     EXPECT_EQ(reading.readThroughOut, "pages");
+    EXPECT_EQ(reading.reads, 1);
+    EXPECT_FALSE(reading.hasExtraTouches);
+    EXPECT_FALSE(reading.bookClock);
+    EXPECT_EQ(reading.drawEvery, 1);
+
+    DesktopOptions soaking;
+    ASSERT_TRUE(parse({"--headless", "--read-through", "--reads=4", "--extra-touches", "0", "--book-clock",
+                       "--draw-every", "10"},
+                      soaking));
+    EXPECT_EQ(soaking.reads, 4);
+    EXPECT_TRUE(soaking.hasExtraTouches) << "seed 0 is a seed";
+    EXPECT_EQ(soaking.extraTouchesSeed, 0u);
+    EXPECT_TRUE(soaking.bookClock);
+    EXPECT_EQ(soaking.drawEvery, 10);
 }
 
 TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
@@ -94,6 +108,15 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--scene="}, "--scene: no scene is named ''"},
         {{"--catalogue-url", "file:///etc/passwd"}, "--catalogue-url wants an http:// or https:// address"},
         {{"--catalogue-url"}, "--catalogue-url needs a value"},
+        {{"--read-through", "--reads", "0"}, "--reads wants a number of reads, 1 to 10000, not '0'"},
+        {{"--read-through", "--reads=-2"}, "--reads wants"},
+        {{"--reads", "3"}, "--reads and --extra-touches are for the read-through"},
+        {{"--extra-touches", "5"}, "--reads and --extra-touches are for the read-through"},
+        {{"--read-through", "--extra-touches", "seven"}, "--extra-touches wants a seed, a whole number 0 or more"},
+        {{"--read-through", "--extra-touches", "4294967296"}, "--extra-touches wants a seed"},
+        {{"--book-clock=1"}, "--book-clock takes no value"},
+        {{"--headless", "--draw-every", "0"}, "--draw-every wants a number of frames, 1 to 600, not '0'"},
+        {{"--draw-every", "4"}, "--draw-every is for headless runs"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
@@ -127,6 +150,7 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
                              "--language", "--read-along", "--scene", "--catalogue-url", "--turn", "--read-through",
-                             "--read-through-out", "--help"})
+                             "--read-through-out", "--reads", "--extra-touches", "--book-clock",
+                             "--draw-every", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

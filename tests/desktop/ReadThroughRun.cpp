@@ -3,7 +3,10 @@
 // (a line with its seconds and frames) or reported as not built yet, in the
 // road's order, and each page's picture is its own page. Each run reads the
 // built pages in real time (their narration plays through), so this is a
-// program of its own with a longer time limit (ctest -R ReadThrough).
+// program of its own with a longer time limit (ctest -R ReadThrough). One
+// more run reads on the book's clock (--book-clock: the narration lasts its
+// file's length in book time, the frames are not paced) with stray touches
+// and keys, on a smaller surface drawn every 10th frame, as the soak does.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -26,6 +29,8 @@ namespace {
 struct Mode {
     const char* language;
     const char* turn;
+    const char* extra = "";  // more flags
+    int width = 1366;        // of the pictures
 };
 
 // Lines of `text` after its first (the summary).
@@ -57,7 +62,7 @@ TEST_P(ReadThrough, ReadsEveryBuiltSceneAlongTheRoadAndSkipsTheOthers) {
     TempFolder scratch;
     std::string pictures = scratch.file("pages");
     std::string command = std::string("'") + VESU_DESKTOP_PROGRAM + "' --headless --read-through --language " +
-                          mode.language + " --turn " + mode.turn + " --data-dir '" + scratch.file("data") +
+                          mode.language + " --turn " + mode.turn + " " + mode.extra + " --data-dir '" + scratch.file("data") +
                           "' --read-through-out '" + pictures + "' >'" + scratch.file("out.txt") + "' 2>'" +
                           scratch.file("err.txt") + "'";
     int status = std::system(command.c_str());
@@ -83,7 +88,7 @@ TEST_P(ReadThrough, ReadsEveryBuiltSceneAlongTheRoadAndSkipsTheOthers) {
         char file[64];
         std::snprintf(file, sizeof file, "/%02zu-%s.png", i + 1, name.c_str());
         shots.push_back(Image::loadFromFile(pictures + file));
-        EXPECT_EQ(shots.back().getWidth(), 1366) << file;
+        EXPECT_EQ(shots.back().getWidth(), mode.width) << file;
     }
     // Each picture shows its own page, not the one turned to next.
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_GT(meanDifference(shots[i - 1], shots[i]), 8.0) << "picture " << i;
@@ -92,15 +97,18 @@ TEST_P(ReadThrough, ReadsEveryBuiltSceneAlongTheRoadAndSkipsTheOthers) {
             << "every built scene is on the road";
 
     Image browser = Image::loadFromFile(pictures + "/PageSelection.png");
-    EXPECT_EQ(browser.getWidth(), 1366) << "the page browser was opened on the first story page";
+    EXPECT_EQ(browser.getWidth(), mode.width) << "the page browser was opened on the first story page";
     Image sheet = Image::loadFromFile(pictures + "/contact-sheet.png");
-    EXPECT_GT(sheet.getWidth(), 4 * 341);
-    EXPECT_GT(sheet.getHeight(), int((shots.size() + 1 + 3) / 4) * 192);
+    int height = mode.width * 768 / 1366;
+    EXPECT_GT(sheet.getWidth(), 4 * (mode.width / 4));
+    EXPECT_GT(sheet.getHeight(), int((shots.size() + 1 + 3) / 4) * (height / 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadThrough,
                          testing::Values(Mode{"en", "curl"}, Mode{"en", "button"}, Mode{"id", "curl"},
-                                         Mode{"id", "button"}),
+                                         Mode{"id", "button"},
+                                         Mode{"id", "curl", "--book-clock --extra-touches 11 --size 683x384 --draw-every 10", 683}),
                          [](const testing::TestParamInfo<Mode>& info) {
-                             return std::string(info.param.language) + "_" + info.param.turn;
+                             return std::string(info.param.language) + "_" + info.param.turn +
+                                    (*info.param.extra ? "_book_clock_strays" : "");
                          });
