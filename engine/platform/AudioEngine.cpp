@@ -82,6 +82,7 @@ bool AudioEngine::openDevice() {
 void AudioEngine::shutdown() {
     if (state_ == State::Ready) {
         Mix_ChannelFinished(nullptr);
+        decoder_.stop();
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         freeMusic();
@@ -120,9 +121,15 @@ bool AudioEngine::readSound(const std::string& path, std::string& bytes) {
 Mix_Chunk* AudioEngine::loadChunk(const std::string& path) {
     std::string bytes;
     if (!readSound(path, bytes)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    std::string error;
+    Mix_Chunk* chunk = SoundDecoder::decode(bytes, error);
+    return checkChunk(path, chunk, bytes, error);
+}
+
+Mix_Chunk* AudioEngine::checkChunk(const std::string& path, Mix_Chunk* chunk, const std::string& bytes,
+                                   const std::string& error) {
     if (!chunk && reportedMissing_.insert(path).second)
-        Log::error("AUDIO: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
+        Log::error("AUDIO: cannot decode \"%s\": %s", path.c_str(), error.c_str());
     if (chunk) reportDamage(path, bytes);
     return chunk;
 }
@@ -269,10 +276,22 @@ void AudioEngine::setEffectsVolume(float volume) {
 
 // ---- voice
 
+void AudioEngine::preloadVoice(const std::string& path) {
+    if (!init() || (!path.empty() && decoder_.getKeptName() == path)) return;
+    std::string bytes;
+    if (!readSound(path, bytes)) return;
+    decoder_.start(path, std::move(bytes));
+}
+
 void AudioEngine::playVoice(const std::string& path) {
     if (!init()) return;
     stopVoice();
-    voice_ = loadChunk(path);
+    if (!path.empty() && decoder_.getKeptName() == path) {
+        SoundDecoder::Taken taken = decoder_.take();
+        voice_ = checkChunk(path, taken.chunk, taken.bytes, taken.error);
+    } else {
+        voice_ = loadChunk(path);
+    }
     if (!voice_) return;
     ++voiceSerial_;
     if (Mix_PlayChannel(kVoiceChannel, voice_, 0) < 0) {
