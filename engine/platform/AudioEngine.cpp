@@ -63,7 +63,7 @@ bool AudioEngine::init() {
 bool AudioEngine::openDevice() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples()) == 0) {
                 if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
                     Log::error("AUDIO: MP3 decoding is not available: %s", Mix_GetError());
                 return true;
@@ -77,6 +77,14 @@ bool AudioEngine::openDevice() {
     }
     Log::error("AUDIO: cannot open the audio device: %s; sound is off", SDL_GetError());
     return false;
+}
+
+int AudioEngine::bufferSamples() {
+    // SDL sleeps one buffer's length between mixes of the silent dummy device
+    // and two more when it closes: short buffers keep a headless run's exit
+    // short. A real device keeps the longer buffer that does not starve.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, "dummy") == 0 ? 256 : 1024;
 }
 
 void AudioEngine::shutdown() {

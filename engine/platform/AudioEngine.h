@@ -122,6 +122,8 @@ private:
 
     static void onChannelFinished(int channel);
     bool openDevice();
+    // Samples per mixer buffer for the audio driver just started.
+    static int bufferSamples();
     bool readSound(const std::string& path, std::string& bytes);
     Mix_Chunk* loadChunk(const std::string& path);
     // Logs a chunk that did not decode (once per file) or a damaged MP3; returns the chunk.
