@@ -1,8 +1,11 @@
 #include "engine/platform/SoundDecoder.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <utility>
+
+#include "engine/base/Log.h"
 
 namespace vesu {
 
@@ -29,8 +32,15 @@ void SoundDecoder::start(const std::string& name, std::string bytes) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         unused = dropKeptLocked();
-        kept_ = queued_ = job;
-        if (!worker_.joinable()) worker_ = std::thread(&SoundDecoder::runWorker, this);
+        kept_ = job;
+        if (!worker_) worker_ = SDL_CreateThread(&SoundDecoder::workerEntry, "narration decoder", this);
+        if (worker_) {
+            queued_ = job;
+        } else {
+            Log::error("AUDIO: no thread to decode \"%s\" ahead (%s); decoding it now", name.c_str(), SDL_GetError());
+            job->chunk = decode(job->bytes, job->error);
+            job->done = true;
+        }
     }
     keptName_ = name;
     wake_.notify_one();
@@ -65,7 +75,8 @@ void SoundDecoder::stop() {
     }
     keptName_.clear();
     wake_.notify_one();
-    if (worker_.joinable()) worker_.join();
+    if (worker_) SDL_WaitThread(worker_, nullptr);
+    worker_ = nullptr;
     if (unused) Mix_FreeChunk(unused);
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
@@ -77,6 +88,11 @@ Mix_Chunk* SoundDecoder::dropKeptLocked() {
     if (!job) return nullptr;
     job->dropped = true;
     return job->done ? job->chunk : nullptr;
+}
+
+int SoundDecoder::workerEntry(void* decoder) {
+    static_cast<SoundDecoder*>(decoder)->runWorker();
+    return 0;
 }
 
 void SoundDecoder::runWorker() {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace vesu {
 
@@ -21,7 +21,10 @@ namespace vesu {
 // Threads: every member function is for the one thread that owns the decoder
 // (the engine thread); the worker, started by the first start(), runs only
 // the decoding and the freeing of dropped chunks. The mixer's device must stay
-// open while the worker lives: stop() (or the destructor) ends it first.
+// open while the worker lives: stop() (or the destructor) ends it first. The
+// worker is an SDL thread: SDL frees the error text a failed decode leaves
+// there only for threads of its own. When no thread can be started, start()
+// decodes at once.
 class SoundDecoder {
 public:
     SoundDecoder() = default;
@@ -56,6 +59,7 @@ public:
 private:
     struct Job;
 
+    static int workerEntry(void* decoder);
     void runWorker();
     // With the lock held: forgets the kept job; returns its chunk when it was done (for the caller to free).
     Mix_Chunk* dropKeptLocked();
@@ -67,7 +71,7 @@ private:
     std::shared_ptr<Job> queued_;  // the kept job until the worker begins it
     bool stopping_ = false;
     std::string keptName_;  // read on the owner's thread only
-    std::thread worker_;
+    SDL_Thread* worker_ = nullptr;
 };
 
 }  // namespace vesu
