@@ -135,6 +135,11 @@ void SoundManager::stopAllSFX() {
     AudioEngine::getInstance().stopAllEffects();
 }
 
+void SoundManager::preloadVoice(int id) {
+    if (!settings()->getVoiceEnabled()) return;
+    MediaPlayer::ZvMediaPlayer::sharedEngine()->preloadMedia(getFilePath(id).c_str());
+}
+
 void SoundManager::playVoice(int id) {
     if (!settings()->getVoiceEnabled()) return;
     Log::info("PLAY VOICE");

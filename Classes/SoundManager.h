@@ -53,6 +53,11 @@ public:
     // Told of every stopAllSFX, as the effect observer is of each effect.
     void setStopAllObserver(std::function<void()> observer) { stopAllObserver_ = std::move(observer); }
 
+    // Asks the narration player to load the narration of `id` ahead of its
+    // playVoice, so that the play does not decode it in the frame that asks.
+    // Nothing with voice switched off; the current voice path is not changed.
+    // Call it only while no narration plays: the phone's player holds one file.
+    void preloadVoice(int id);
     void playVoice(int id);
     void stopVoice();
     // Seconds the narration of the last playVoice has been playing, counted

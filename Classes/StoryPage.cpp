@@ -80,6 +80,10 @@ void StoryPage::onLoaded(vesu::Node*) {
     }
     prepare();
     schedule(&StoryPage::updateTurnablePage);
+    // The switch has stopped the last narration; the intro plays for seconds
+    // before introDone asks for this one.
+    int voice = isIndonesian() ? profile.voiceIndonesian : profile.voiceEnglish;
+    if (voice >= 0) sound()->preloadVoice(voice);
 }
 
 // ---- the story ----

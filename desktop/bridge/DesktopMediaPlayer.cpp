@@ -45,6 +45,7 @@ extern "C" {
 void preloadMediaJNI(const char* path) {
     HostRecorder::record(std::string("preloadMedia ") + (path ? path : ""));
     loadedPath = path ? path : "";
+    audio().preloadVoice(loadedPath);
 }
 
 void unloadMediaJNI() {

@@ -63,7 +63,7 @@ bool AudioEngine::init() {
 bool AudioEngine::openDevice() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples()) == 0) {
                 if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
                     Log::error("AUDIO: MP3 decoding is not available: %s", Mix_GetError());
                 return true;
@@ -79,9 +79,18 @@ bool AudioEngine::openDevice() {
     return false;
 }
 
+int AudioEngine::bufferSamples() {
+    // SDL sleeps one buffer's length between mixes of the silent dummy device
+    // and two more when it closes: short buffers keep a headless run's exit
+    // short. A real device keeps the longer buffer that does not starve.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, "dummy") == 0 ? 256 : 1024;
+}
+
 void AudioEngine::shutdown() {
     if (state_ == State::Ready) {
         Mix_ChannelFinished(nullptr);
+        decoder_.stop();
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         freeMusic();
@@ -120,9 +129,15 @@ bool AudioEngine::readSound(const std::string& path, std::string& bytes) {
 Mix_Chunk* AudioEngine::loadChunk(const std::string& path) {
     std::string bytes;
     if (!readSound(path, bytes)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    std::string error;
+    Mix_Chunk* chunk = SoundDecoder::decode(bytes, error);
+    return checkChunk(path, chunk, bytes, error);
+}
+
+Mix_Chunk* AudioEngine::checkChunk(const std::string& path, Mix_Chunk* chunk, const std::string& bytes,
+                                   const std::string& error) {
     if (!chunk && reportedMissing_.insert(path).second)
-        Log::error("AUDIO: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
+        Log::error("AUDIO: cannot decode \"%s\": %s", path.c_str(), error.c_str());
     if (chunk) reportDamage(path, bytes);
     return chunk;
 }
@@ -269,10 +284,22 @@ void AudioEngine::setEffectsVolume(float volume) {
 
 // ---- voice
 
+void AudioEngine::preloadVoice(const std::string& path) {
+    if (!init() || (!path.empty() && decoder_.getKeptName() == path)) return;
+    std::string bytes;
+    if (!readSound(path, bytes)) return;
+    decoder_.start(path, std::move(bytes));
+}
+
 void AudioEngine::playVoice(const std::string& path) {
     if (!init()) return;
     stopVoice();
-    voice_ = loadChunk(path);
+    if (!path.empty() && decoder_.getKeptName() == path) {
+        SoundDecoder::Taken taken = decoder_.take();
+        voice_ = checkChunk(path, taken.chunk, taken.bytes, taken.error);
+    } else {
+        voice_ = loadChunk(path);
+    }
     if (!voice_) return;
     ++voiceSerial_;
     if (Mix_PlayChannel(kVoiceChannel, voice_, 0) < 0) {

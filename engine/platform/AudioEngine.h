@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SoundDecoder.h"
+
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
@@ -33,10 +35,20 @@ namespace vesu {
 // Paths are asset names or full paths, resolved through FileUtils. A file that
 // is missing plays nothing and is logged once per path.
 //
+// A narration can be decoded ahead: preloadVoice(path) reads the file at once
+// and decodes it on the engine's decoding thread, so that playVoice(path) a
+// little later starts without decoding in the frame that asks. One narration
+// is kept ahead; playVoice of a path not preloaded decodes in place.
+//
 // The device opens at the first call that needs it. With no audio device the
 // engine falls back to SDL's dummy driver, which plays silently in real
 // time. Only one engine can hold the device at a time: the first to open it.
-// Everything here is for the engine thread.
+//
+// Threads: every member function is for the engine thread. The mixer's audio
+// thread runs the channel-finished callback (which only queues the voice end
+// notice); the decoding thread, started by the first preloadVoice, only
+// decodes and frees narrations decoded ahead, and shutdown() ends it before
+// the device closes.
 class AudioEngine {
 public:
     AudioEngine() = default;
@@ -79,7 +91,17 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     void setEffectsVolume(float volume);
 
+    // Reads the file now (a missing one is logged once, as by play) and
+    // decodes it on the decoding thread, replacing the narration kept ahead
+    // before; a decode under way for that one finishes there and is freed.
+    // Preloading the path already kept does nothing.
+    void preloadVoice(const std::string& path);
+    // True when the narration kept ahead is `path` and it has been decoded.
+    bool isVoicePreloaded(const std::string& path) const { return decoder_.isReady(path); }
+    // Takes the narration kept ahead when it is `path` (waiting for its decode
+    // only if that is still under way); otherwise decodes the file here.
     void playVoice(const std::string& path);
+    // Stops the narration that plays; the one kept ahead stays kept.
     void stopVoice();
     void pauseVoice();
     void resumeVoice();
@@ -100,8 +122,13 @@ private:
 
     static void onChannelFinished(int channel);
     bool openDevice();
+    // Samples per mixer buffer for the audio driver just started.
+    static int bufferSamples();
     bool readSound(const std::string& path, std::string& bytes);
     Mix_Chunk* loadChunk(const std::string& path);
+    // Logs a chunk that did not decode (once per file) or a damaged MP3; returns the chunk.
+    Mix_Chunk* checkChunk(const std::string& path, Mix_Chunk* chunk, const std::string& bytes,
+                          const std::string& error);
     // Logs, once per file, an MP3 that is not whole: the mixer plays what it can without a word.
     void reportDamage(const std::string& path, const std::string& bytes);
     void freeMusic();
@@ -119,6 +146,7 @@ private:
     float effectsVolume_ = 1.0f;
 
     Mix_Chunk* voice_ = nullptr;
+    SoundDecoder decoder_;  // the narration kept ahead
     float voiceVolume_ = 1.0f;
     std::atomic<uint64_t> voiceSerial_{0};
     uint64_t stoppedVoiceSerial_ = 0;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -189,6 +190,85 @@ TEST_F(AudioEngineTest, StoppedOrReplacedVoiceSendsNoNotice) {
     std::this_thread::sleep_for(20ms);
     audio.dispatchNotices();
     EXPECT_EQ(ends, 1);  // word.mp3 only
+}
+
+TEST_F(AudioEngineTest, PreloadedVoicePlaysFromItsDecodeAndEndsOnce) {
+    // The preload read the file: the play takes the decode even with the file gone.
+    testkit::TempFolder::writeFile(scratch.file("said.mp3"),
+                                   testkit::TempFolder::readFile(std::string(VESU_TEST_SOUNDS) + "/word.mp3"));
+    int ends = 0;
+    audio.setVoiceEndHandler([&] { ++ends; });
+    testkit::LogCapture log;
+    audio.preloadVoice("said.mp3");
+    audio.preloadVoice("said.mp3");  // kept already: not read again
+    std::remove(scratch.file("said.mp3").c_str());
+    EXPECT_TRUE(eventually([&] { return audio.isVoicePreloaded("said.mp3"); }));
+    audio.playVoice("said.mp3");
+    EXPECT_TRUE(audio.isVoicePlaying());
+    EXPECT_FALSE(audio.isVoicePreloaded("said.mp3")) << "taken by the play";
+    EXPECT_TRUE(eventually([&] { return !audio.isVoicePlaying(); }));
+    std::this_thread::sleep_for(20ms);
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(log.lines().empty());
+    audio.playVoice("said.mp3");  // a second play reads the file again, which is gone now
+    EXPECT_FALSE(audio.isVoicePlaying());
+    EXPECT_EQ(log.count("AUDIO: cannot play \"said.mp3\": file not found"), 1u);
+}
+
+TEST_F(AudioEngineTest, PlayWaitsForADecodeUnderWayOrDecodesAPathNotPreloaded) {
+    int ends = 0;
+    audio.setVoiceEndHandler([&] { ++ends; });
+    audio.preloadVoice("tone_a.mp3");
+    audio.playVoice("tone_a.mp3");  // at once: the decode is most likely still under way
+    EXPECT_TRUE(audio.isVoicePlaying());
+    audio.preloadVoice("tone_b.mp3");
+    audio.playVoice("blip.mp3");  // not the one kept ahead
+    EXPECT_TRUE(audio.isVoicePlaying());
+    EXPECT_TRUE(eventually([&] { return audio.isVoicePreloaded("tone_b.mp3"); })) << "still kept";
+    EXPECT_TRUE(eventually([&] { return !audio.isVoicePlaying(); }));
+    std::this_thread::sleep_for(20ms);
+    audio.dispatchNotices();
+    EXPECT_EQ(ends, 1);  // blip only: tone_a was replaced
+}
+
+TEST_F(AudioEngineTest, DecodesUnderWayAreDroppedSafely) {
+    // Each line leaves a decode under way on the worker; the engine must free or
+    // wait for it, whatever comes next (leaks and races show in the sanitize build).
+    audio.preloadVoice("tone_a.mp3");
+    audio.preloadVoice("tone_b.mp3");  // replaces tone_a, whose decode is dropped
+    audio.preloadVoice("word.mp3");    // tone_b is dropped before it began, or while it runs
+    audio.stopVoice();                 // stopping keeps what is kept ahead
+    EXPECT_TRUE(eventually([&] { return audio.isVoicePreloaded("word.mp3"); }));
+    EXPECT_FALSE(audio.isVoicePreloaded("tone_a.mp3"));
+    EXPECT_FALSE(audio.isVoicePreloaded("tone_b.mp3"));
+
+    audio.preloadVoice("tone_a.mp3");
+    audio.shutdown();  // waits for the decode, then closes the device
+    EXPECT_FALSE(audio.isVoicePreloaded("tone_a.mp3"));
+    audio.preloadVoice("tone_b.mp3");
+    audio.playVoice("tone_b.mp3");
+    EXPECT_FALSE(audio.isVoicePlaying());
+
+    AudioEngine destroyed;  // the device is free again: this one opens it
+    ASSERT_TRUE(destroyed.init());
+    destroyed.preloadVoice("tone_a.mp3");
+}  // its destructor waits for the decode
+
+TEST_F(AudioEngineTest, PreloadOfAMissingOrBrokenVoiceLogsOnce) {
+    testkit::TempFolder::writeFile(scratch.file("broken.mp3"), "this is not a sound");
+    testkit::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        for (const char* path : {"missing_voice.mp3", "broken.mp3", ""}) {
+            audio.preloadVoice(path);
+            audio.playVoice(path);
+            EXPECT_FALSE(audio.isVoicePlaying()) << path;
+        }
+    }
+    EXPECT_EQ(log.count("AUDIO: cannot play \"missing_voice.mp3\": file not found"), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot decode \"broken.mp3\""), 1u);
+    EXPECT_EQ(log.count("AUDIO: cannot play \"\": file not found"), 1u);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(AudioEngineTest, PauseAndResumeVoice) {
