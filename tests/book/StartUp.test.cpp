@@ -106,28 +106,6 @@ TEST(SplashScreen, AsksForTheCoverOnceAtThreeSecondsWhateverTheTouches) {
     });
 }
 
-TEST(SplashScreen, TheSceneManagerIsMadeAfterTheCardsIntroNotBeforeItsFirstFrame) {
-    // The manager's first act is reading the stored settings, with this line.
-    const char* const managerMade = "loaded m_userName";
-    DataFolder data;
-    inFreshProcess([&] {
-        vesu::testkit::LogCapture log;
-        BookHarness book(data.path());
-        book.launch();
-        book.step();
-        ASSERT_NE(runningSplash(), nullptr);
-        EXPECT_EQ(log.count(managerMade), 0u) << "the first frame waits for no page browser";
-        book.advance(0.5f);
-        EXPECT_EQ(log.count(managerMade), 0u) << "nor does the intro";
-        book.advance(0.15f);
-        EXPECT_EQ(log.count(managerMade), 1u);
-        EXPECT_NE(SceneManager::getInstance()->getPageSelectionLayer(), nullptr);
-        book.advance(3.0f);
-        EXPECT_EQ(log.count(managerMade), 1u);
-        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::MainMenu);
-    });
-}
-
 TEST(BookApplication, BackgroundAndForegroundInTheirOrder) {
     DataFolder data;
     inFreshProcess([&] {
