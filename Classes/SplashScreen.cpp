@@ -4,31 +4,15 @@
 #include "Classes/TouchEffect.h"
 #include "ZvNative/ZvNativeCalls.h"
 #include "engine/base/Create.h"
-#include "engine/gfx/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/scenefile/NodeLoaderLibrary.h"
-#include "engine/scenefile/ScenePictures.h"
-#include "engine/scenefile/SceneReader.h"
-
-namespace {
-
-// The scene manager is made once the card's half-second intro has played: the
-// card's first frame does not wait for the page browser the manager reads, and
-// the intro does not stutter while it does. Its pictures decode meanwhile on
-// the texture cache's worker, so making it later costs less.
-constexpr float kManagerAfterSeconds = 0.6f;
-
-}  // namespace
 
 vesu::Scene* SplashScreen::scene(SceneList next) {
     vesu::Scene* scene = vesu::Scene::create();
-    vesu::NodeLoaderLibrary* library = vesu::NodeLoaderLibrary::create();
-    library->registerLoader("SplashScreen", SplashScreenLoader::loader());
-    if (vesu::Node* layer = vesu::SceneReader::create(library)->readNodeGraphFromFile("SplashScreen")) {
+    SceneManager* manager = SceneManager::getInstance();
+    if (vesu::Node* layer = manager->loadScene("SplashScreen", SplashScreenLoader::loader())) {
         if (auto* splash = dynamic_cast<SplashScreen*>(layer)) splash->setNextScene(next);
         scene->addChild(layer);
     }
-    vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), {"PageSelection"});
     return scene;
 }
 
@@ -51,7 +35,6 @@ bool SplashScreen::init() {
 void SplashScreen::update(float dt) {
     if (switched) return;
     elapsed += dt;
-    if (elapsed >= kManagerAfterSeconds) SceneManager::getInstance();  // made by the first call
     if (elapsed >= kShowSeconds) {
         switched = true;
         elapsed = 0;

@@ -12,8 +12,7 @@ class Scene;
 
 // The title card shown for three seconds at start, then the cover (or the
 // scene the launch asked for). Touches only show the sparkle; they do not
-// shorten the wait. The card is read without the scene manager, which is made
-// 0.6 s in (or by whatever asks for it first).
+// shorten the wait.
 class SplashScreen : public vesu::Layer, public vesu::SceneOwner {
 public:
     static constexpr float kShowSeconds = 3.0f;

@@ -20,12 +20,11 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {
     if (!BookApplication::applicationDidFinishLaunching()) return false;
-    if (language_.empty() && readAlong_.empty() && turn_.empty()) return true;  // the splash makes the manager later
     SceneManager* manager = SceneManager::getInstance();
     if (!language_.empty()) manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
     if (!readAlong_.empty()) manager->setReadAlong(readAlong_ == "on");
     if (!turn_.empty()) manager->setManualFlipPage(turn_ == "curl");
-    manager->saveAppData();
+    if (!language_.empty() || !readAlong_.empty() || !turn_.empty()) manager->saveAppData();
     return true;
 }
 
