@@ -83,29 +83,50 @@ constexpr float kRollShade = 0.32f;      // the light lost where the roll is see
 constexpr float kShadowWidth = 0.75f;    // in roll radii
 constexpr uint8_t kShadowOpacity = 96;
 
-// The vertex's place once the page is bent, and the light on it there; false
-// (nothing written) for a vertex on the flat part.
-bool liftVertex(const Vec3& v, const Fold& f, Vec3& moved, uint8_t& light) {
-    const float x = v.x, y = v.y;
-    const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
-    if (!(side >= 0.0f)) return false;  // the flat part (a NaN on a vertical fold line too)
-    const float d = (x - ((y - f.c0) / f.k + f.x0)) * f.cosA;  // distance from the fold line
+// sin and cos of an angle on the roll (from a hair below 0 to pi), without a
+// library call: Taylor series about pi / 2, within 1e-7 of the true values there.
+void rollSinCos(float theta, float& sine, float& cosine) {
+    const float phi = theta - float(kPi / 2);  // sin(theta) = cos(phi), cos(theta) = -sin(phi)
+    const float q = phi * phi;
+    sine = 1.0f + q * (-1.0f / 2 + q * (1.0f / 24 + q * (-1.0f / 720 + q * (1.0f / 40320 +
+           q * (-1.0f / 3628800 + q * (1.0f / 479001600))))));
+    cosine = -phi * (1.0f + q * (-1.0f / 6 + q * (1.0f / 120 + q * (-1.0f / 5040 + q * (1.0f / 362880 +
+             q * (-1.0f / 39916800))))));
+}
+
+// One row of grid points (all at the same unmoved y) bent over the roll:
+// `out` and `light` get each point's place and the light on it there. True
+// when any point of the row lies on the lifted side.
+bool bendRow(const Vec3* in, Vec3* out, uint8_t* light, int count, const Fold& f) {
+    const float y = in[0].y;
     const float sgn = f.fromTop ? -1.0f : 1.0f;
-    if (d < f.arc) {  // on the roll
-        const float theta = d / f.radius;
-        const float p = f.radius * std::sin(theta);
-        const float chord = 2 * f.radius * std::sin(theta / 2);
-        // Exactly chord^2 >= p^2; rounding next to the fold line must not give a NaN.
-        moved = {x - (d - p) * f.cosA, y + sgn * (d - p) * f.sinA,
-                 std::sqrt(std::max(0.0f, chord * chord - p * p))};
-        light = uint8_t(255.0f * (1.0f - kRollShade * std::sin(theta)) + 0.5f);
-        return true;
+    const float foldX = (y - f.c0) / f.k + f.x0;  // where the fold line crosses this row
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const float x = in[i].x;
+        const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
+        if (!(side >= 0.0f)) {  // the flat part (a NaN on a vertical fold line too)
+            out[i] = in[i];
+            light[i] = 255;
+            continue;
+        }
+        any = true;
+        const float d = (x - foldX) * f.cosA;  // distance from the fold line
+        if (d < f.arc) {                       // on the roll
+            float sine, cosine;
+            rollSinCos(d / f.radius, sine, cosine);
+            const float lifted = d - f.radius * sine;
+            // The chord from the fold line to the point seen from the side: its height is R (1 - cos theta).
+            out[i] = {x - lifted * f.cosA, y + sgn * lifted * f.sinA, f.radius * (1.0f - cosine)};
+            light[i] = uint8_t(255.0f * (1.0f - kRollShade * sine) + 0.5f);
+            continue;
+        }
+        // Turned over the roll.
+        out[i] = {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA,
+                  f.radius};
+        light[i] = 255;
     }
-    // Turned over the roll.
-    moved = {x - d * f.cosA - (d - f.arc) * f.cosA, y + sgn * d * f.sinA + sgn * (d - f.arc) * f.sinA,
-             f.radius};
-    light = 255;
-    return true;
+    return any;
 }
 
 // The shadow band beyond the roll's outer edge (a roll radius from the fold
@@ -315,21 +336,16 @@ bool TurnablePage::bendTowards(const Point& location) {
     // NOTE: reads and writes the same grid; a kept reusable grid of another size is bent over its own points.
     Grid3D* grid = writeGrid();
     if (!grid) return true;
-    // Every vertex back to its unmoved place at once; then only the lifted ones are moved.
-    grid->resetVertices();
-    const int columns = grid->getColumns(), rows = grid->getRows();
-    Vec3 moved;
-    uint8_t light = 255;
+    const std::vector<Vec3>& unmoved = grid->getOriginalVertices();
+    const int stride = grid->getColumns() + 1, rows = grid->getRows();
+    bent.resize(unmoved.size());
+    bentLight.resize(unmoved.size());
     bool lifted = false;
     for (int j = 0; j <= rows; ++j) {  // row by row, the order the grid stores them
-        for (int i = 0; i <= columns; ++i) {
-            const Point point{float(i), float(j)};
-            if (!liftVertex(grid->originalVertex(point), fold, moved, light)) continue;
-            grid->setVertex(point, moved);
-            grid->setLight(point, light);
-            lifted = true;
-        }
+        const size_t row = size_t(j) * size_t(stride);
+        lifted = bendRow(&unmoved[row], &bent[row], &bentLight[row], stride, fold) || lifted;
     }
+    grid->setVertices(bent, bentLight);
     if (lifted)
         grid->setShadow(rollShadow(fold, targetSize));
     else

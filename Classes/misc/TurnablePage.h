@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Point.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
@@ -147,4 +150,8 @@ private:
     void restCorner();
     void setPageGridActive(bool active);
     void setPrevGridActive(bool active);
+
+    // The bent grid of the latest step, kept so that a step allocates nothing.
+    std::vector<vesu::Vec3> bent;
+    std::vector<uint8_t> bentLight;
 };

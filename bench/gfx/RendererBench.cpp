@@ -56,6 +56,9 @@ Grid makeGrid(bool moved) {
     return grid;
 }
 
+// How the grid's cells are coloured (argument "paint"), as a curled page's passes colour theirs.
+enum class GridPaint { Picture, LitPrint, LitPaper };
+
 void gridFrame(benchmark::State& state) {
     auto renderer = makeRenderer(state);
     if (!renderer) {
@@ -64,18 +67,31 @@ void gridFrame(benchmark::State& state) {
     }
     Texture* page = Texture::createWithImage(bench::paintedPicture(kWidth, kHeight, false));
     page->retain();
-    const Grid grid = makeGrid(state.range(1) != 0);
+    Grid grid = makeGrid(state.range(1) != 0);
+    const auto paint = GridPaint(state.range(2));
+    for (size_t k = 0; k < grid.vertices.size(); ++k) {
+        Vertex& v = grid.vertices[k];
+        const auto light = uint8_t(180 + k % 7 * 10);  // the roll's shading, different at every corner
+        if (paint == GridPaint::LitPrint) v.r = v.g = v.b = light, v.a = 60;  // the print through the paper
+        if (paint == GridPaint::LitPaper) v.r = v.g = v.b = light;
+    }
+    const Texture* texture = paint == GridPaint::LitPaper ? nullptr : page;
     for (auto _ : state) {
         renderer->beginFrame(Color4B(0, 0, 0, 255));
-        renderer->drawIndexedTriangles(page, grid.vertices.data(), int(grid.vertices.size()), grid.indices.data(),
+        renderer->drawIndexedTriangles(texture, grid.vertices.data(), int(grid.vertices.size()), grid.indices.data(),
                                        int(grid.indices.size()), BlendMode::Normal);
         renderer->endFrame();
     }
-    state.SetLabel(renderer->getBackendName() + (state.range(1) ? ", every vertex moved" : ", flat"));
+    const char* painted[] = {"", ", lit print at alpha 60", ", lit paper"};
+    state.SetLabel(renderer->getBackendName() + (state.range(1) ? ", every vertex moved" : ", flat") +
+                   painted[state.range(2)]);
     page->release();
     AutoreleasePool::current().drain();
 }
-BENCHMARK(gridFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"window", "moved"})->Unit(benchmark::kMillisecond);
+BENCHMARK(gridFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"window", "moved", "paint"})
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<Vertex> spriteCorners(float cx, float cy, float w, float h, float angle, uint8_t alpha) {
     const float c = std::cos(angle), s = std::sin(angle);

@@ -4,29 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/gfx/PixelOps.h"
+
 namespace vesu {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian RGBA words");
+using pixels::load;
+using pixels::mix;
+using pixels::putPlain;
+using pixels::store;
 
 namespace {
 
-// A pixel as one word: R in bits 0-7, G 8-15, B 16-23, A 24-31.
-inline uint32_t load(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 inline void fillWords(uint8_t* out, size_t n, uint32_t word) {
     for (size_t i = 0; i < n; ++i) store(out + i * 4, word);
-}
-
-// a * (256 - f) + b * f over 256, all four channels at once (f from 0 to 256).
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
-    return rb | ga;
 }
 
 // x * y / 255, rounded, for 0..255 values.
@@ -161,14 +151,6 @@ inline bool isPlain(const Paint& p, unsigned coverage) {
            p.colour[2] == 255 && p.colour[3] == 255;
 }
 
-inline void putPlain(uint8_t* out, uint32_t texel, bool opaque) {
-    const unsigned a = opaque ? 255 : texel >> 24;
-    if (a == 255)
-        store(out, texel | 0xFF000000u);
-    else if (a != 0)
-        store(out, mix(load(out), texel | 0xFF000000u, a + (a >> 7)));
-}
-
 // Texels copied one to one from row `ty`, column `tx` on. True if it applied.
 bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, float s, float t, unsigned coverage) {
     const float fx = s - 0.5f, fy = t - 0.5f;
@@ -183,17 +165,7 @@ bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, floa
             return true;
         }
         // A captured page is mostly opaque: its opaque stretches are copied whole.
-        for (int i = 0; i < n;) {
-            int j = i;
-            while (j < n && in[size_t(j) * 4 + 3] == 255) ++j;
-            if (j > i) {
-                std::memcpy(out + size_t(i) * 4, in + size_t(i) * 4, size_t(j - i) * 4);
-                i = j;
-                continue;
-            }
-            putPlain(out + size_t(i) * 4, load(in + size_t(i) * 4), false);
-            ++i;
-        }
+        pixels::putPlainRow(out, in, size_t(n));
         return true;
     }
     SpanColour colour(p, xc, yc);
@@ -226,9 +198,11 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
             const uint8_t* row0 = p.texels + size_t(y) * stride * 4;
             const uint8_t* row1 = p.texels + size_t(y1) * stride * 4;
             const uint32_t fx = uint32_t(s >> 8) & 0xFF, fy = uint32_t(t >> 8) & 0xFF;
-            const uint32_t top = mix(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4), fx);
-            const uint32_t bottom = mix(load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx);
-            texel = mix(top, bottom, fy);
+            if (Clamp)
+                texel = pixels::bilinearWords(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4),
+                                              load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx, fy);
+            else
+                texel = pixels::bilinearInside(row0, row1, size_t(x), fx, fy);
         } else {
             if (Clamp) {
                 x = std::clamp(x, 0, maxX);
@@ -309,7 +283,7 @@ void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
         };
         if (p.smooth) {
             const uint32_t fx = uint32_t((s - float(ix)) * 256.0f), fy = uint32_t((t - float(iy)) * 256.0f);
-            texel = mix(mix(at(ix, iy), at(ix + 1, iy), fx), mix(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+            texel = pixels::bilinearWords(at(ix, iy), at(ix + 1, iy), at(ix, iy + 1), at(ix + 1, iy + 1), fx, fy);
         } else {
             texel = at(ix, iy);
         }

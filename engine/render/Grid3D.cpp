@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -121,11 +123,51 @@ void Grid3D::resetVertices() {
     positionsDirty_ = lightDirty_ = true;
 }
 
+namespace {
+
+// True when a coordinate is infinite or NaN (every exponent bit set); one
+// integer test per float, so a whole grid is checked in a few microseconds.
+bool anyNotFinite(const std::vector<Vec3>& vertices) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is three packed floats");
+    const size_t count = vertices.size() * 3;
+    const float* floats = &vertices.data()->x;
+    uint32_t notFinite = 0;
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t bits;
+        std::memcpy(&bits, floats + k, sizeof bits);
+        notFinite |= uint32_t((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    return notFinite != 0;
+}
+
+}  // namespace
+
+bool Grid3D::setVertices(const std::vector<Vec3>& vertices, const std::vector<uint8_t>& lights) {
+    if (vertices.size() != original_.size() || lights.size() != original_.size()) {
+        Log::error("GRID: setVertices refused: %zu vertices and %zu lights for a grid of %zu points",
+                   vertices.size(), lights.size(), original_.size());
+        return false;
+    }
+    if (anyNotFinite(vertices)) {
+        Log::error("GRID: setVertices refused: a vertex is not a number");
+        return false;
+    }
+    current_ = vertices;
+    light_ = lights;
+    positionsDirty_ = lightDirty_ = true;
+    return true;
+}
+
 void Grid3D::setLight(const Point& gridPoint, uint8_t light) {
     const int k = indexOf(gridPoint, "setLight");
     if (k < 0) return;
     lightDirty_ = lightDirty_ || light_[size_t(k)] != light;
     light_[size_t(k)] = light;
+}
+
+uint8_t Grid3D::light(const Point& gridPoint) const {
+    const int k = indexOf(gridPoint, "light");
+    return k < 0 ? uint8_t(255) : light_[size_t(k)];
 }
 
 void Grid3D::setPaperBack(bool on, const PaperBack& back) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
@@ -100,9 +101,19 @@ public:
     void setVertex(const Point& gridPoint, const Vec3& vertex);
     // Every vertex back to its unmoved place, and fully lit.
     void resetVertices();
+    // Every grid point at once, row by row as the points (i, j) are stored:
+    // index j * (columns + 1) + i. The unmoved vertices, to read a whole grid
+    // without a look-up per point.
+    [[nodiscard]] const std::vector<Vec3>& getOriginalVertices() const { return original_; }
+    // Sets every vertex and its light at once, in that order. False (logged,
+    // nothing changes) unless both hold (columns + 1) * (rows + 1) entries and
+    // every vertex is finite.
+    bool setVertices(const std::vector<Vec3>& vertices, const std::vector<uint8_t>& lights);
     // The light at a grid point: 255 shows the picture as it is, less darkens it.
     // Out-of-range points are logged and ignored.
     void setLight(const Point& gridPoint, uint8_t light);
+    // 255 (logged) for an out-of-range point.
+    [[nodiscard]] uint8_t light(const Point& gridPoint) const;
     // Draws the cells seen from behind as paper; off (the mirrored picture) by default.
     void setPaperBack(bool on, const PaperBack& back);
     void setPaperBack(bool on) { setPaperBack(on, back_); }

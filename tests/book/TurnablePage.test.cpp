@@ -53,6 +53,7 @@ struct PaperVertex {
     Part part = Part::Flat;
     Vec3 position;
     double distance = 0;  // from the fold line, positive on the lifted side
+    double light = 255;   // before rounding: the roll darkens by up to 32% where it is seen edge-on
 };
 
 PaperFold paperFold(int area, double w, double h, double radius, double px, double py) {
@@ -98,6 +99,7 @@ PaperVertex paperBend(const PaperFold& f, double x, double y) {
         v.part = Part::Roll;
         v.position = Vec3(float(x - (d - p) * ca), float(y + sgn * (d - p) * sa),
                           float(std::sqrt(chord * chord - p * p)));
+        v.light = 255 * (1 - 0.32 * std::sin(theta));
     } else {
         v.part = Part::TurnedOver;
         v.position = Vec3(float(x - d * ca - (d - f.arc) * ca),
@@ -325,14 +327,17 @@ TEST(TurnablePage, CurlGeometryMatchesThePaperModel) {
                     }
                     ++seen[c.area][int(want.part)];
                     const Vec3 got = grid->vertex(gp);
+                    const double light = grid->light(gp);
                     const bool close = std::abs(got.x - want.position.x) < 0.02f &&
                                        std::abs(got.y - want.position.y) < 0.02f &&
-                                       std::abs(got.z - want.position.z) < 0.02f;
+                                       std::abs(got.z - want.position.z) < 0.02f &&
+                                       std::abs(light - want.light) <= 0.501;
                     if (!close && ++mismatches <= 3) {
                         ADD_FAILURE() << "area " << c.area << " touch (" << c.touch.x << ", " << c.touch.y
                                       << ") point (" << i << ", " << j << "): got (" << got.x << ", " << got.y
-                                      << ", " << got.z << "), want (" << want.position.x << ", "
-                                      << want.position.y << ", " << want.position.z << ")";
+                                      << ", " << got.z << ") light " << light << ", want ("
+                                      << want.position.x << ", " << want.position.y << ", " << want.position.z
+                                      << ") light " << want.light;
                     }
                 }
             }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/gfx/Renderer.h"
@@ -91,6 +92,19 @@ TEST(Grid3D, UnmovedVerticesCoverTheDesignScreenFromBottomLeft) {
     EXPECT_FLOAT_EQ(grid->originalVertex(Point(3, 7)).x, 3 * 1366.0f / 64);
     grid->resetVertices();
     EXPECT_EQ(grid->vertex(Point(3, 7)), grid->originalVertex(Point(3, 7)));
+
+    // The whole grid at once, row by row: point (i, j) at j * (columns + 1) + i.
+    std::vector<Vec3> vertices = grid->getOriginalVertices();
+    ASSERT_EQ(vertices.size(), size_t(65 * 57));
+    EXPECT_EQ(vertices[7 * 65 + 3], grid->originalVertex(Point(3, 7)));
+    std::vector<uint8_t> lights(vertices.size(), 255);
+    vertices[7 * 65 + 3] = Vec3(4, 5, 6);
+    lights[7 * 65 + 3] = 90;
+    EXPECT_TRUE(grid->setVertices(vertices, lights));
+    EXPECT_EQ(grid->vertex(Point(3, 7)), Vec3(4, 5, 6));
+    EXPECT_EQ(grid->light(Point(3, 7)), 90);
+    EXPECT_EQ(grid->vertex(Point(7, 3)), grid->originalVertex(Point(7, 3)));
+    EXPECT_EQ(grid->light(Point(7, 3)), 255);
 }
 
 TEST(Grid3D, PerspectiveLeavesTheFlatPlaneAndEnlargesWhatIsRaised) {
@@ -116,6 +130,21 @@ TEST(Grid3D, BadGridPointsAndVerticesAreRefusedWithALogLine) {
     grid->setVertex(Point(1, 1), Vec3(1, NAN, 0));
     EXPECT_EQ(log.count("GRID:"), 4u);
     EXPECT_EQ(grid->vertex(Point(1, 1)), grid->originalVertex(Point(1, 1)));
+
+    // A whole grid with a count that does not fit, or one coordinate not finite, changes nothing.
+    const std::vector<Vec3> unmoved = grid->getOriginalVertices();
+    const std::vector<uint8_t> lights(unmoved.size(), 100);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<Vec3> vertices = unmoved;
+        vertices.back() = Vec3(1, 2, 3);
+        vertices[6].z = bad;
+        EXPECT_FALSE(grid->setVertices(vertices, lights)) << bad;
+    }
+    EXPECT_FALSE(grid->setVertices(std::vector<Vec3>(unmoved.size() - 1), lights));
+    EXPECT_FALSE(grid->setVertices(unmoved, std::vector<uint8_t>(unmoved.size() + 1, 100)));
+    EXPECT_EQ(log.count("GRID:"), 9u);
+    EXPECT_EQ(grid->vertex(Point(4, 3)), grid->originalVertex(Point(4, 3)));
+    EXPECT_EQ(grid->light(Point(4, 3)), 255);
 }
 
 TEST(Grid3D, GridsWithoutCellsAreRefused) {

@@ -1,0 +1,106 @@
+#pragma once
+
+// The software rasterizer's per-pixel arithmetic on RGBA words (R in bits
+// 0-7, G 8-15, B 16-23, A 24-31, as the bytes of an Image lie in memory on a
+// little-endian machine). Inline and header-only, so the rasterizer's inner
+// loops keep them inlined; the tests hold the fast forms (whole words at a
+// time, SSE2 lanes) to the plain per-channel ones. Pure functions; any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vesu::pixels {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read as little-endian RGBA words");
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// a * (256 - f) + b * f over 256, rounded, each channel (f from 0 to 256).
+// Two channels share a 32-bit product: neither can carry into the other
+// (255 * 256 + 128 < 65536).
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ga;
+}
+
+// The texel at fractions fx, fy (0 to 255, in 256ths) between four texels:
+// across each row first, then down.
+inline uint32_t bilinearWords(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight,
+                              uint32_t fx, uint32_t fy) {
+    return mix(mix(topLeft, topRight, fx), mix(bottomLeft, bottomRight, fx), fy);
+}
+
+#if defined(__SSE2__)
+// The same sums in 16-bit lanes, the same rounding: bit for bit bilinearWords.
+// `top` and `bottom` hold the left and right texel of their row in their
+// low and high 32 bits.
+inline __m128i weightLanes(uint32_t f) {
+    const __m128i both = _mm_cvtsi32_si128(int((256 - f) | f << 16));
+    return _mm_unpacklo_epi64(_mm_shufflelo_epi16(both, 0x00), _mm_shufflelo_epi16(both, 0x55));
+}
+
+inline uint32_t bilinearLanes(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i wx = weightLanes(fx);  // (256 - fx) in the four low lanes, fx in the four high ones
+    const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx);
+    const __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wx);
+    // [top row | bottom row], each mixed across.
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), half), 8);
+    const __m128i v = _mm_mullo_epi16(rows, weightLanes(fy));
+    const __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_unpackhi_epi64(v, v)), half), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(texel, zero)));
+}
+#endif
+
+// Bilinear between texel x and x + 1 of two rows, both inside the picture.
+inline uint32_t bilinearInside(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy) {
+#if defined(__SSE2__)
+    return bilinearLanes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x * 4)),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x * 4)), fx, fy);
+#else
+    return bilinearWords(load(row0 + x * 4), load(row0 + x * 4 + 4), load(row1 + x * 4), load(row1 + x * 4 + 4), fx,
+                         fy);
+#endif
+}
+
+// A texel drawn Normal with its own alpha (`opaque`: known to be 255).
+inline void putPlain(uint8_t* out, uint32_t texel, bool opaque) {
+    const unsigned a = opaque ? 255 : texel >> 24;
+    if (a == 255)
+        store(out, texel | 0xFF000000u);
+    else if (a != 0)
+        store(out, mix(load(out), texel | 0xFF000000u, a + (a >> 7)));
+}
+
+// putPlain over `n` texels in a row: four at a time, copied whole where all
+// four are opaque and skipped where all four are clear.
+inline void putPlainRow(uint8_t* out, const uint8_t* in, size_t n) {
+    constexpr uint64_t kAlpha = 0xFF000000FF000000ull;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t first, second;
+        std::memcpy(&first, in + i * 4, 8);
+        std::memcpy(&second, in + i * 4 + 8, 8);
+        if ((first & second & kAlpha) == kAlpha) {
+            std::memcpy(out + i * 4, in + i * 4, 16);
+        } else if (((first | second) & kAlpha) != 0) {
+            for (size_t k = i; k < i + 4; ++k) putPlain(out + k * 4, load(in + k * 4), false);
+        }
+    }
+    for (; i < n; ++i) putPlain(out + i * 4, load(in + i * 4), false);
+}
+
+}  // namespace vesu::pixels

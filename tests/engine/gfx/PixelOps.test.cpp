@@ -1,0 +1,86 @@
+// The rasterizer's fast pixel forms against the plain ones they stand in for,
+// on the same inputs: every one must give the same bytes.
+#include "engine/gfx/PixelOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace vesu::pixels;
+
+namespace {
+
+// Texels with every alpha class (clear, opaque, in between) and extreme channels.
+uint32_t texelFrom(uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t kinds[4] = {0x00000000u, 0xFF000000u, 0x80000000u, (seed & 0xFF) << 24};
+    const uint32_t rgb = (seed >> 4) & 0x00FFFFFFu;
+    return (rgb & 0x00FFFFFFu) | kinds[(seed >> 28) & 3];
+}
+
+// x * (256 - f) + y * f over 256, rounded, one channel at a time.
+uint32_t mixByChannel(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+        out |= ((x * (256 - f) + y * f + 128) >> 8) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PixelOps, MixingWholeWordsMatchesMixingEachChannel) {
+    uint32_t seed = 7;
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t a = texelFrom(seed), b = texelFrom(seed), f = k % 257;
+        ASSERT_EQ(mix(a, b, f), mixByChannel(a, b, f)) << std::hex << a << " " << b << " " << std::dec << f;
+    }
+    EXPECT_EQ(mix(0xFFFFFFFFu, 0xFFFFFFFFu, 128), 0xFFFFFFFFu);
+    EXPECT_EQ(mix(0x00000000u, 0xFFFFFFFFu, 256), 0xFFFFFFFFu);
+}
+
+TEST(PixelOps, BilinearInsideMatchesThreeMixes) {
+    // Two rows of a picture; x runs along them with fractions at every 256th.
+    uint32_t seed = 99;
+    std::vector<uint8_t> rows(2 * 64 * 4);
+    for (size_t k = 0; k < rows.size(); k += 4) store(&rows[k], texelFrom(seed));
+    const uint8_t* top = rows.data();
+    const uint8_t* bottom = rows.data() + 64 * 4;
+    for (size_t x = 0; x + 1 < 64; ++x) {
+        for (uint32_t fx = 0; fx < 256; fx += 5) {
+            for (uint32_t fy = 0; fy < 256; fy += 17) {
+                const uint32_t want = mixByChannel(mixByChannel(load(top + x * 4), load(top + x * 4 + 4), fx),
+                                                   mixByChannel(load(bottom + x * 4), load(bottom + x * 4 + 4), fx),
+                                                   fy);
+                ASSERT_EQ(bilinearInside(top, bottom, x, fx, fy), want) << x << " " << fx << " " << fy;
+                ASSERT_EQ(bilinearWords(load(top + x * 4), load(top + x * 4 + 4), load(bottom + x * 4),
+                                        load(bottom + x * 4 + 4), fx, fy),
+                          want);
+            }
+        }
+    }
+}
+
+// Rows of every length up to a few blocks of four, over a busy background,
+// with runs of opaque and clear texels and lone translucent ones.
+TEST(PixelOps, PlainRowMatchesPixelByPixel) {
+    uint32_t seed = 3;
+    for (size_t n = 0; n <= 23; ++n) {
+        for (int pattern = 0; pattern < 40; ++pattern) {
+            std::vector<uint8_t> in(n * 4), fast(n * 4), slow(n * 4);
+            for (size_t i = 0; i < n; ++i) {
+                uint32_t texel = texelFrom(seed);
+                if (pattern % 3 == 0) texel |= 0xFF000000u;              // mostly opaque rows
+                if (pattern % 3 == 1 && i % 5 != 0) texel &= 0x00FFFFFFu;  // mostly clear rows
+                store(&in[i * 4], texel);
+                store(&fast[i * 4], texelFrom(seed));
+            }
+            slow = fast;
+            putPlainRow(fast.data(), in.data(), n);
+            for (size_t i = 0; i < n; ++i) putPlain(&slow[i * 4], load(&in[i * 4]), false);
+            ASSERT_EQ(fast, slow) << n << " texels, pattern " << pattern;
+        }
+    }
+}
