@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -72,6 +73,7 @@ int DesktopHost::run(Application& application) {
         return 1;
     }
     runFrames(application);
+    if (!pictures_.finish()) captureFailed_ = true;
     if (!pendingCaptures_.empty()) {
         Log::error("DESKTOP: no frame was drawn for the screenshot %s", pendingCaptures_.front().c_str());
         captureFailed_ = true;
@@ -151,6 +153,7 @@ void DesktopHost::runFrames(Application& application) {
         bool drawing = director->isAnimating();
         director->mainLoop(nextFrameDelta(), isDrawnFrame(last));
         if (driver_) driver_->afterFrame(millisecondsSince(frameStart));
+        if (!pictures_.collect()) captureFailed_ = true;
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
         if (window_) {
@@ -276,16 +279,9 @@ void DesktopHost::requestCapture(const std::string& path) {
 }
 
 void DesktopHost::writeCapture(Renderer& renderer) {
-    Image frame = renderer.readPixels();
-    for (const std::string& path : pendingCaptures_) {
-        if (frame.saveToFile(path)) {
-            Log::info("DESKTOP: frame %d (clock %.3f s) written to %s (%d x %d)", framesRun_, clock(), path.c_str(),
-                      frame.getWidth(), frame.getHeight());
-        } else {
-            Log::error("DESKTOP: could not write the screenshot %s", path.c_str());
-            captureFailed_ = true;
-        }
-    }
+    char when[64];
+    std::snprintf(when, sizeof when, "frame %d (clock %.3f s)", framesRun_, clock());
+    pictures_.write(renderer.readPixels(), pendingCaptures_, when);
     pendingCaptures_.clear();
 }
 

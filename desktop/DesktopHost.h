@@ -9,6 +9,7 @@
 
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameDriver.h"
+#include "desktop/PictureWriter.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/WindowInput.h"
 
@@ -96,6 +97,7 @@ private:
     bool inBackground_ = false;
     bool captureFailed_ = false;
     std::vector<std::string> pendingCaptures_;
+    PictureWriter pictures_;
     uint64_t startTicks_ = 0;
     uint64_t lastFrameTicks_ = 0;
     double nextFrameTime_ = 0;
