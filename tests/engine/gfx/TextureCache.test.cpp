@@ -205,6 +205,7 @@ TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
         ASSERT_EQ(cache.getDecodedCount(), 1u);
         Texture* decodedAhead = cache.addImage(dir.file(name));
         ASSERT_NE(decodedAhead, nullptr);
+        std::filesystem::remove(dir.file(name));  // drawn from the pixels decoded ahead, not from the file
         EXPECT_EQ(decodedAhead->isOpaque(), decodedHere->isOpaque());
         EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere));
         EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere)) << "drawn again from the device copy";
