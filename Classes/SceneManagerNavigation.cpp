@@ -53,6 +53,21 @@ void SceneManager::readNeighboursAhead(SceneList scene) {
     vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), names);
 }
 
+// Once the switch is over (no scene waiting, no transition running) the
+// scene left is gone: the pictures only the cache still holds and not read
+// ahead for the new scene's neighbours are let go, so memory does not grow
+// with the pages read. Checked at the start of each frame until then.
+void SceneManager::releasePicturesLeftBehind() {
+    static const char* const kHook = "pictures left behind";
+    Director::getInstance()->addFrameHook(kHook, [] {
+        Director* director = Director::getInstance();
+        vesu::Scene* running = director->getRunningScene();
+        if (director->getNextScene() || (running && running->isTransition())) return;
+        vesu::TextureCache::getInstance().removeTexturesLeftBehind();
+        director->removeFrameHook(kHook);
+    });
+}
+
 void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
     const SceneEntry* entry = SceneTable::find(scene);
     if (!entry) {
@@ -100,5 +115,6 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
         vesu::TransitionFactory::create(static_cast<vesu::TransitionKind>(transition), next, backwards);
     Director::getInstance()->replaceScene(shown);
     readNeighboursAhead(scene);
+    releasePicturesLeftBehind();
     Log::info("SCENE: switched to %s", SceneTable::nameOf(scene));
 }
