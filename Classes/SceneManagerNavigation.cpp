@@ -42,11 +42,17 @@ void SceneManager::placeBrowserStrips(PageSelection* browser, SceneList scene) {
 // ahead on the texture cache's worker; the pictures asked ahead for pages
 // farther away are let go.
 void SceneManager::readNeighboursAhead(SceneList scene) {
+    using S = SceneList;
     std::vector<SceneList> near = {scene};
     const PageProfile& row = PageProfile::of(scene);
     if (*row.className != '\0') near.insert(near.end(), {row.back, row.next});
-    if (scene == SceneList::MainMenu) near.push_back(SceneList::Page0);
-    if (scene == SceneList::Page0) near.insert(near.end(), {SceneList::MainMenu, SceneList::Page1});
+    // The scenes that are not story pages, by their buttons.
+    if (scene == S::MainMenu) near.push_back(S::Page0);
+    if (scene == S::Page0) near.insert(near.end(), {S::MainMenu, S::Page1});
+    if (scene == S::PageMoral) near.insert(near.end(), {S::Page17, S::Library});
+    if (scene == S::Library) near.insert(near.end(), {S::MainMenu, S::PageParent});
+    if (scene == S::PageParent) near.insert(near.end(), {S::MainMenu, S::Library, S::Credit});
+    if (scene == S::Credit) near.push_back(S::PageParent);
     std::vector<std::string> names;
     for (SceneList page : near)
         if (const SceneEntry* entry = SceneTable::find(page)) names.emplace_back(entry->file);

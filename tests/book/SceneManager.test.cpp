@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/SceneTable.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/TouchEffect.h"
 #include "engine/director/Director.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/particles/ParticleFlower.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
-#include "engine/gfx/TextureCache.h"
-#include "Classes/SceneTable.h"
+#include "engine/scenefile/ScenePictures.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/support/LogCapture.h"
@@ -137,5 +138,40 @@ TEST(SceneManager, PicturesOfThePagesLeftBehindAreLetGo) {
             EXPECT_EQ(cache.getTextureForKey(background), nullptr) << background;
         }
         EXPECT_NE(cache.getTextureForKey("ccbResources/Page17/bg_page17.png"), nullptr) << "the page read keeps its own";
+    });
+}
+
+// The scenes that are not story pages read ahead the scenes their buttons lead
+// to: a picture of the target is taken from a decode done ahead, not decoded
+// when the button is pressed.
+TEST(SceneManager, TheScenesAButtonLeadsToAreDecodedAhead) {
+    struct Case {
+        SceneList from, to;
+    };
+    const Case cases[] = {{SceneList::Credit, SceneList::PageParent},
+                          {SceneList::PageMoral, SceneList::Library},
+                          {SceneList::PageMoral, SceneList::Page17},
+                          {SceneList::Library, SceneList::MainMenu},
+                          {SceneList::Library, SceneList::PageParent},
+                          {SceneList::PageParent, SceneList::Credit}};
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        book.launch();
+        book.step();
+        vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(SceneTable::nameOf(c.from)) + " to " + SceneTable::nameOf(c.to));
+            SceneManager::getInstance()->switchPage(c.from, TransitionList::None, false);
+            book.step(2);
+            cache.waitForDecodes();
+            std::string notCached;
+            for (const std::string& picture : vesu::ScenePictures::list(SceneTable::nameOf(c.to)))
+                if (!cache.getTextureForKey(picture)) notCached = picture;
+            ASSERT_FALSE(notCached.empty()) << "the target shares every picture with the scene it is left from";
+            const std::size_t decoded = cache.getDecodedCount();
+            ASSERT_NE(cache.addImage(notCached), nullptr);
+            EXPECT_EQ(cache.getDecodedCount(), decoded - 1) << notCached << " was not decoded ahead";
+        }
     });
 }
