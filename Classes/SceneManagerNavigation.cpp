@@ -51,7 +51,8 @@ void SceneManager::readNeighboursAhead(SceneList scene) {
     if (scene == S::Page0) near.insert(near.end(), {S::MainMenu, S::Page1});
     if (scene == S::PageMoral) near.insert(near.end(), {S::Page17, S::Library});
     if (scene == S::Library) near.insert(near.end(), {S::MainMenu, S::PageParent});
-    if (scene == S::PageParent) near.insert(near.end(), {S::MainMenu, S::Library, S::Credit});
+    // Not the shelf from the parents' page: its 2732 x 1536 backdrop alone is 16 MB.
+    if (scene == S::PageParent) near.insert(near.end(), {S::MainMenu, S::Credit});
     if (scene == S::Credit) near.push_back(S::PageParent);
     std::vector<std::string> names;
     for (SceneList page : near)

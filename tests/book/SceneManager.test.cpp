@@ -153,7 +153,8 @@ TEST(SceneManager, TheScenesAButtonLeadsToAreDecodedAhead) {
                           {SceneList::PageMoral, SceneList::Page17},
                           {SceneList::Library, SceneList::MainMenu},
                           {SceneList::Library, SceneList::PageParent},
-                          {SceneList::PageParent, SceneList::Credit}};
+                          {SceneList::PageParent, SceneList::Credit},
+                          {SceneList::PageParent, SceneList::MainMenu}};
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path());
