@@ -144,6 +144,24 @@ const bool kStoryPagesRegistered = [] {
     return true;
 }();
 
+// Steps up to `frames` frames, each timed (the first from `start`, when the
+// switch began), stopping after the frame where `done()` holds; the longest
+// goes into `longest`. Returns the seconds of all of them.
+template <typename Done>
+double timeFrames(std::chrono::steady_clock::time_point start, int frames, double& longest, Done done) {
+    double total = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        book().step(1);
+        auto now = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(now - start).count();
+        longest = std::max(longest, ms);
+        total += ms;
+        start = now;
+        if (done()) break;
+    }
+    return total / 1000.0;
+}
+
 // A switch to the cover with none of its pictures in the cache: the frames
 // until it has entered, timed one by one (the first includes the switch, as
 // when a page button is pressed). With `askAhead` its pictures were asked for
@@ -159,18 +177,9 @@ void switchToAColdCover(benchmark::State& state, bool askAhead) {
             vesu::ScenePictures::readAhead(cache, {"MainMenu"});
             cache.waitForDecodes();
         }
-        auto frameStart = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
-        double total = 0;
-        for (int frame = 0; frame < 3; ++frame) {
-            book().step(1);
-            auto now = std::chrono::steady_clock::now();
-            double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
-            longest = std::max(longest, ms);
-            total += ms;
-            frameStart = now;
-        }
-        state.SetIterationTime(total / 1000.0);
+        state.SetIterationTime(timeFrames(start, 3, longest, [] { return false; }));
     }
     state.counters["longest_frame_ms"] = longest;
 }
@@ -200,19 +209,10 @@ void turnByButton(benchmark::State& state, SceneList from) {
             state.SkipWithError("the page is not running");
             return;
         }
-        auto frameStart = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         page->pressedNext();
-        double total = 0;
-        for (int frame = 0; frame < 200; ++frame) {
-            book().step(1);
-            auto now = std::chrono::steady_clock::now();
-            double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
-            longest = std::max(longest, ms);
-            total += ms;
-            frameStart = now;
-            if (!book().runningScene()->isTransition()) break;  // the next page runs
-        }
-        state.SetIterationTime(total / 1000.0);
+        // Until the next page runs.
+        state.SetIterationTime(timeFrames(start, 200, longest, [] { return !book().runningScene()->isTransition(); }));
     }
     state.counters["longest_frame_ms"] = longest;
 }
