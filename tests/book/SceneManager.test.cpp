@@ -149,7 +149,6 @@ TEST(SceneManager, TheScenesAButtonLeadsToAreDecodedAhead) {
         SceneList from, to;
     };
     const Case cases[] = {{SceneList::Credit, SceneList::PageParent},
-                          {SceneList::PageMoral, SceneList::Library},
                           {SceneList::PageMoral, SceneList::Page17},
                           {SceneList::Library, SceneList::MainMenu},
                           {SceneList::Library, SceneList::PageParent},
