@@ -156,6 +156,7 @@ private:
     void loadPageSelection();
     static void placeBrowserStrips(PageSelection* browser, SceneList scene);
     static void readNeighboursAhead(SceneList scene);
+    static void releasePicturesLeftBehind();
 
     PageSelection* pageSelectionLayer_ = nullptr;
     vesu::Size screenSize_;

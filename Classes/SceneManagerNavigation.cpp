@@ -42,15 +42,38 @@ void SceneManager::placeBrowserStrips(PageSelection* browser, SceneList scene) {
 // ahead on the texture cache's worker; the pictures asked ahead for pages
 // farther away are let go.
 void SceneManager::readNeighboursAhead(SceneList scene) {
+    using S = SceneList;
     std::vector<SceneList> near = {scene};
     const PageProfile& row = PageProfile::of(scene);
     if (*row.className != '\0') near.insert(near.end(), {row.back, row.next});
-    if (scene == SceneList::MainMenu) near.push_back(SceneList::Page0);
-    if (scene == SceneList::Page0) near.insert(near.end(), {SceneList::MainMenu, SceneList::Page1});
+    // The scenes that are not story pages, by their buttons.
+    if (scene == S::MainMenu) near.push_back(S::Page0);
+    if (scene == S::Page0) near.insert(near.end(), {S::MainMenu, S::Page1});
+    // Never the shelf: its 2732 x 1536 backdrop alone is 16 MB, and read ahead
+    // from the moral page it made the peak of a read-through.
+    if (scene == S::PageMoral) near.push_back(S::Page17);
+    if (scene == S::Library) near.insert(near.end(), {S::MainMenu, S::PageParent});
+    if (scene == S::PageParent) near.insert(near.end(), {S::MainMenu, S::Credit});
+    if (scene == S::Credit) near.push_back(S::PageParent);
     std::vector<std::string> names;
     for (SceneList page : near)
         if (const SceneEntry* entry = SceneTable::find(page)) names.emplace_back(entry->file);
     vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), names);
+}
+
+// Once the switch is over (no scene waiting, no transition running) the
+// scene left is gone: the pictures only the cache still holds and not read
+// ahead for the new scene's neighbours are let go, so memory does not grow
+// with the pages read. Checked at the start of each frame until then.
+void SceneManager::releasePicturesLeftBehind() {
+    static const char* const kHook = "pictures left behind";
+    Director::getInstance()->addFrameHook(kHook, [] {
+        Director* director = Director::getInstance();
+        vesu::Scene* running = director->getRunningScene();
+        if (director->getNextScene() || (running && running->isTransition())) return;
+        vesu::TextureCache::getInstance().removeTexturesLeftBehind();
+        director->removeFrameHook(kHook);
+    });
 }
 
 void SceneManager::switchPage(SceneList scene, TransitionList transition, bool backwards) {
@@ -100,5 +123,6 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
         vesu::TransitionFactory::create(static_cast<vesu::TransitionKind>(transition), next, backwards);
     Director::getInstance()->replaceScene(shown);
     readNeighboursAhead(scene);
+    releasePicturesLeftBehind();
     Log::info("SCENE: switched to %s", SceneTable::nameOf(scene));
 }

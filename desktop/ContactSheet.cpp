@@ -14,9 +14,10 @@ constexpr int kGap = 8;
 constexpr int kLabelHeight = 26;
 const Color4B kPaper(250, 246, 236, 255);
 
-// Each kShrink x kShrink block of `picture` averaged into one pixel of `sheet` at (left, top).
-void shrinkInto(const Image& picture, Image& sheet, int left, int top) {
+// `picture` with each kShrink x kShrink block averaged into one pixel.
+Image shrunk(const Image& picture) {
     const int k = ContactSheet::kShrink;
+    Image small(std::max(1, picture.getWidth() / k), std::max(1, picture.getHeight() / k));
     for (int y = 0; y < picture.getHeight() / k; ++y)
         for (int x = 0; x < picture.getWidth() / k; ++x) {
             int r = 0, g = 0, b = 0;
@@ -25,8 +26,14 @@ void shrinkInto(const Image& picture, Image& sheet, int left, int top) {
                     Color4B c = picture.getPixel(x * k + dx, y * k + dy);
                     r += c.r, g += c.g, b += c.b;
                 }
-            sheet.setPixel(left + x, top + y, Color4B(uint8_t(r / (k * k)), uint8_t(g / (k * k)), uint8_t(b / (k * k)), 255));
+            small.setPixel(x, y, Color4B(uint8_t(r / (k * k)), uint8_t(g / (k * k)), uint8_t(b / (k * k)), 255));
         }
+    return small;
+}
+
+void place(const Image& picture, Image& sheet, int left, int top) {
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x) sheet.setPixel(left + x, top + y, picture.getPixel(x, y));
 }
 
 // The label's coverage blended over the paper at (left, top), clipped to the sheet.
@@ -43,16 +50,18 @@ void stamp(const Image& label, Image& sheet, int left, int top) {
 }  // namespace
 
 bool ContactSheet::write(const std::vector<Picture>& pictures, const std::string& path) {
+    // Shrunk as each is read: one screenshot at full size is held at a time, not all of them.
     std::vector<Image> images;
     int cellWidth = 0, cellHeight = 0;
     for (const Picture& picture : pictures) {
-        images.push_back(Image::loadFromFile(picture.path));
-        if (images.back().getWidth() == 0) {
+        Image full = Image::loadFromFile(picture.path);
+        if (full.getWidth() == 0) {
             Log::error("CONTACT SHEET: cannot read %s", picture.path.c_str());
             return false;
         }
-        cellWidth = std::max(cellWidth, images.back().getWidth() / kShrink);
-        cellHeight = std::max(cellHeight, images.back().getHeight() / kShrink);
+        images.push_back(shrunk(full));
+        cellWidth = std::max(cellWidth, images.back().getWidth());
+        cellHeight = std::max(cellHeight, images.back().getHeight());
     }
     if (images.empty()) {
         Log::error("CONTACT SHEET: no pictures");
@@ -69,7 +78,7 @@ bool ContactSheet::write(const std::vector<Picture>& pictures, const std::string
     for (size_t i = 0; i < images.size(); ++i) {
         int left = kGap + int(i % kColumns) * (cellWidth + kGap);
         int top = kGap + int(i / kColumns) * (cellHeight + kLabelHeight + kGap);
-        shrinkInto(images[i], sheet, left, top);
+        place(images[i], sheet, left, top);
         stamp(TextRenderer::getInstance().render(std::to_string(i + 1) + ". " + pictures[i].name, style), sheet, left,
               top + cellHeight + 3);
     }

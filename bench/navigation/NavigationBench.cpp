@@ -1,8 +1,9 @@
 // The book's start-up and navigation costs, measured on the real book with its
 // real assets: process start to the first frame, a switch to a scene of 100
 // nodes and to each story page with its pictures cached, the settings flush
-// every switch does, a frame of the cover with its corner curled, and the
-// frames of a switch to the cover with its pictures not cached, or decoded ahead.
+// every switch does, a frame of the cover with its corner curled, the frames
+// of a switch to the cover with its pictures not cached, or decoded ahead, and
+// the frames of a page turned by its next button.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <spawn.h>
@@ -21,7 +22,9 @@
 #include "Classes/PageProfile.h"
 #include "Classes/SceneTable.h"
 #include "Classes/SceneManager.h"
+#include "Classes/StoryPage.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/gfx/WindowRenderer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/gfx/TextureCache.h"
@@ -141,6 +144,24 @@ const bool kStoryPagesRegistered = [] {
     return true;
 }();
 
+// Steps up to `frames` frames, each timed (the first from `start`, when the
+// switch began), stopping after the frame where `done()` holds; the longest
+// goes into `longest`. Returns the seconds of all of them.
+template <typename Done>
+double timeFrames(std::chrono::steady_clock::time_point start, int frames, double& longest, Done done) {
+    double total = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        book().step(1);
+        auto now = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(now - start).count();
+        longest = std::max(longest, ms);
+        total += ms;
+        start = now;
+        if (done()) break;
+    }
+    return total / 1000.0;
+}
+
 // A switch to the cover with none of its pictures in the cache: the frames
 // until it has entered, timed one by one (the first includes the switch, as
 // when a page button is pressed). With `askAhead` its pictures were asked for
@@ -156,18 +177,9 @@ void switchToAColdCover(benchmark::State& state, bool askAhead) {
             vesu::ScenePictures::readAhead(cache, {"MainMenu"});
             cache.waitForDecodes();
         }
-        auto frameStart = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
-        double total = 0;
-        for (int frame = 0; frame < 3; ++frame) {
-            book().step(1);
-            auto now = std::chrono::steady_clock::now();
-            double ms = std::chrono::duration<double, std::milli>(now - frameStart).count();
-            longest = std::max(longest, ms);
-            total += ms;
-            frameStart = now;
-        }
-        state.SetIterationTime(total / 1000.0);
+        state.SetIterationTime(timeFrames(start, 3, longest, [] { return false; }));
     }
     state.counters["longest_frame_ms"] = longest;
 }
@@ -177,6 +189,44 @@ BENCHMARK(BM_SwitchToACoverNotInTheCache)->Unit(benchmark::kMillisecond)->UseMan
 
 void BM_SwitchToACoverDecodedAhead(benchmark::State& state) { switchToAColdCover(state, true); }
 BENCHMARK(BM_SwitchToACoverDecodedAhead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// A turn by the next button from `from`, as a reader makes it: the next page's
+// pictures decoded ahead (not yet in the cache), the press, then every frame
+// of the page-turn transition until the next page runs, timed one by one.
+void turnByButton(benchmark::State& state, SceneList from) {
+    book();
+    vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    manager->setManualFlipPage(false);
+    double longest = 0;
+    for (auto _ : state) {
+        cache.removeAllTextures();
+        manager->switchPage(from, TransitionList::None, false);
+        book().step(30);
+        cache.waitForDecodes();
+        auto* page = dynamic_cast<StoryPage*>(book().runningScene()->getChildByTag(0));
+        if (!page) {
+            state.SkipWithError("the page is not running");
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        page->pressedNext();
+        // Until the next page runs.
+        state.SetIterationTime(timeFrames(start, 200, longest, [] { return !book().runningScene()->isTransition(); }));
+    }
+    state.counters["longest_frame_ms"] = longest;
+}
+
+const bool kButtonTurnsRegistered = [] {
+    for (SceneList from : {SceneList::Page1, SceneList::Page3}) {
+        benchmark::RegisterBenchmark((std::string("BM_PageTurnByButton/") + SceneTable::nameOf(from)).c_str(),
+                                     turnByButton, from)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+    }
+    return true;
+}();
 
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();

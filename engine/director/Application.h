@@ -16,7 +16,9 @@ public:
     static Application* getInstance();
 
     // Launch: runs applicationDidFinishLaunching; 0 when it returned true.
+    // With glibc, also fixes malloc's mmap threshold at kLargeBlockBytes (see the .cpp).
     int run();
+    static constexpr int kLargeBlockBytes = 1 << 20;
 
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

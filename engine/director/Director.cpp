@@ -42,8 +42,10 @@ Director::Director()
       input_(std::make_unique<InputDispatcher>()) {
     // Pictures are named as assets; the decoder opens files itself, so the
     // cache is given the file behind a name (the name itself when there is
-    // none, so the decoder's log line names what is missing).
+    // none, so the decoder's log line names what is missing). A path on
+    // this machine's disk is its own file: no lookup, whether it exists or not.
     TextureCache::getInstance().setPathResolver([](const std::string& name) {
+        if (FileUtils::isAbsolutePath(name)) return name;
         std::string disk = FileUtils::getInstance().diskPathForAsset(name);
         return disk.empty() ? name : disk;
     });

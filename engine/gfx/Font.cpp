@@ -43,8 +43,12 @@ int Font::getLineSkip() const { return TTF_FontLineSkip(font_); }
 
 int Font::measureWidth(const std::string& utf8) const {
     if (utf8.empty()) return 0;
+    auto known = widths_.find(utf8);
+    if (known != widths_.end()) return known->second;
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) return 0;
+    if (TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) return 0;  // failures are not remembered
+    if (widths_.size() >= kRememberedWidths) widths_.clear();
+    widths_.emplace(utf8, width);
     return width;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/gfx/Color.h"
 #include "engine/gfx/Image.h"
@@ -29,7 +30,11 @@ public:
     [[nodiscard]] int getLineSkip() const;
 
     // Width in pixels of one line (no line breaks inside); 0 on failure.
+    // Widths are remembered (up to kRememberedWidths lines, then forgotten at
+    // once): wrapping measures every line start, again whenever a page's text
+    // is laid out anew.
     [[nodiscard]] int measureWidth(const std::string& utf8) const;
+    static constexpr std::size_t kRememberedWidths = 4096;
     // Bytes of the longest start of `utf8` that fits in maxWidth pixels, cut at
     // a character boundary.
     [[nodiscard]] std::size_t fitBytes(const std::string& utf8, int maxWidth) const;
@@ -43,6 +48,7 @@ private:
     TTF_Font* font_ = nullptr;
     std::string path_;
     int pointSize_ = 0;
+    mutable std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace vesu

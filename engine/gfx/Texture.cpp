@@ -176,6 +176,8 @@ Image* Texture::getSoftwareImage(Renderer& renderer) const {
         canvas_ = Image(size_.width, size_.height);
         if (opaque_) canvas_.fill(Color4B(0, 0, 0, 255));
     } else {
+        // A picture decoded ahead is turned back into its pixels rather than decoded again.
+        if (pixels_.isEmpty() && !devicePixels_.empty()) pixels_ = pixelsOfDeviceCopy();
         if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
         if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
             if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
@@ -236,6 +238,17 @@ std::vector<uint8_t> Texture::devicePixelsOf(const Image& image, bool opaque, co
         return {};
     }
     return converted;
+}
+
+Image Texture::pixelsOfDeviceCopy() const {
+    std::vector<uint8_t> rgba(devicePixels_.size());
+    const int pitch = size_.width * 4;
+    const bool converted = SDL_ConvertPixels(size_.width, size_.height, deviceFormat(), devicePixels_.data(), pitch,
+                                             SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch) == 0;
+    std::vector<uint8_t>().swap(devicePixels_);  // one copy of the picture is held, not two
+    if (converted) return Image(size_.width, size_.height, std::move(rgba));
+    Log::error("TEXTURE: cannot convert the pixels of %s back: %s", path_.c_str(), SDL_GetError());
+    return Image();
 }
 
 bool Texture::uploadPixels(const Image& image) const {

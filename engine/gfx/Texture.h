@@ -106,6 +106,8 @@ private:
     // `image` in the device format for its opacity; empty (logged) on failure.
     [[nodiscard]] static std::vector<uint8_t> devicePixelsOf(const Image& image, bool opaque, const std::string& path);
     void forgetDevice() const;
+    // The prepared pixels back in RGBA for the software back-end; drops them. Empty (logged) on failure.
+    [[nodiscard]] Image pixelsOfDeviceCopy() const;
 
     Kind kind_ = Kind::Pixels;
     std::string path_;

@@ -126,6 +126,15 @@ void TextureCache::keepPrefetchedGroups(const std::vector<std::string>& keep) {
     }
 }
 
+std::size_t TextureCache::getByteCount() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : textures_)
+        bytes += std::size_t(entry.second->getPixelWidth()) * std::size_t(entry.second->getPixelHeight()) * 4;
+    std::lock_guard<std::mutex> lock(decodes_->mutex);
+    for (const auto& done : decodes_->done) bytes += done.second.devicePixels.size();
+    return bytes;
+}
+
 std::size_t TextureCache::getPendingDecodeCount() const {
     std::lock_guard<std::mutex> lock(decodes_->mutex);
     return decodes_->waiting.size() + (decodes_->running.path.empty() ? 0 : 1);
@@ -223,10 +232,14 @@ bool TextureCache::removeTexture(const Texture* texture) {
     return false;
 }
 
-std::size_t TextureCache::removeUnusedTextures() {
+std::size_t TextureCache::removeUnusedTextures() { return removeUnused(false); }
+
+std::size_t TextureCache::removeTexturesLeftBehind() { return removeUnused(true); }
+
+std::size_t TextureCache::removeUnused(bool keepAskedAhead) {
     std::size_t removed = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {
+        if (it->second->getReferenceCount() == 1 && !(keepAskedAhead && prefetchGroups_.count(it->first))) {
             auto next = std::next(it);
             eraseEntry(it);
             it = next;

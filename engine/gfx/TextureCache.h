@@ -51,6 +51,9 @@ public:
     bool removeTexture(const Texture* texture);
     // Drops the textures nobody but the cache holds; returns how many.
     std::size_t removeUnusedTextures();
+    // The same, but keeps what a group asked ahead for (see prefetch): once
+    // a scene has gone, this lets go of the pictures it left behind.
+    std::size_t removeTexturesLeftBehind();
     void removeAllTextures();
 
     // Lost-context recovery: every file texture is re-decoded from its file,
@@ -61,6 +64,9 @@ public:
     void releaseAllDeviceTextures();
 
     [[nodiscard]] std::size_t getTextureCount() const { return textures_.size(); }
+    // The pixels held for the textures it lists and for the decodes done ahead
+    // and not taken yet, in bytes (4 a pixel).
+    [[nodiscard]] std::size_t getByteCount() const;
 
     // Asks for the pictures at `paths` (names as addImage takes them) to be
     // decoded ahead, on behalf of `group` (a scene's name, say). Pictures
@@ -83,6 +89,8 @@ private:
     [[nodiscard]] std::string resolve(const std::string& key) const;
     // Drops the decodes of `fullPath`, waiting, running or done.
     void forgetDecodes(const std::string& fullPath);
+    // Drops the textures only the cache holds, but for those asked ahead when `keepAskedAhead`.
+    std::size_t removeUnused(bool keepAskedAhead);
     // Releases the texture and the decodes listed under that entry.
     void eraseEntry(std::unordered_map<std::string, Texture*>::iterator entry);
 

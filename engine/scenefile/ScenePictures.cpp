@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/gfx/TextureCache.h"
+#include "engine/scenefile/AssetPathMemo.h"
 #include "engine/scenefile/NodeKind.h"
 #include "engine/scenefile/NodeKindTable.h"
 #include "engine/scenefile/SceneDocument.h"
@@ -60,7 +61,13 @@ std::vector<std::string> ScenePictures::list(const std::string& sceneName) {
 
 void ScenePictures::readAhead(TextureCache& cache, const std::vector<std::string>& sceneNames) {
     cache.keepPrefetchedGroups(sceneNames);
-    for (const std::string& scene : sceneNames) cache.prefetch(list(scene), scene);
+    for (const std::string& scene : sceneNames) {
+        // Where the reader finds the pictures, remembered: no disk lookup per picture at every switch.
+        std::vector<std::string> pictures = list(scene);
+        for (std::string& picture : pictures)
+            if (std::string path = AssetPathMemo::shared().find(picture); !path.empty()) picture = std::move(path);
+        cache.prefetch(pictures, scene);
+    }
 }
 
 }  // namespace vesu

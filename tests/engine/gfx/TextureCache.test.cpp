@@ -205,6 +205,7 @@ TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
         ASSERT_EQ(cache.getDecodedCount(), 1u);
         Texture* decodedAhead = cache.addImage(dir.file(name));
         ASSERT_NE(decodedAhead, nullptr);
+        std::filesystem::remove(dir.file(name));  // drawn from the pixels decoded ahead, not from the file
         EXPECT_EQ(decodedAhead->isOpaque(), decodedHere->isOpaque());
         EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere));
         EXPECT_EQ(drawn(decodedAhead), drawn(decodedHere)) << "drawn again from the device copy";
@@ -227,6 +228,34 @@ TEST_F(TextureCacheAhead, OnlyThePicturesOfTheScenesKeptStay) {
     cache.prefetch({dir.file("b.png")}, "Page2");
     cache.keepPrefetchedGroups({"Page7"});
     EXPECT_EQ(cache.getTextureCount(), 0u) << "no longer in use: dropped";
+}
+
+TEST_F(TextureCacheAhead, PicturesLeftBehindGoOnceNobodyHoldsThem) {
+    ASSERT_TRUE(testkit::solidImage(5, 5, Color4B(0, 0, 255, 255)).saveToFile(dir.file("c.png")));
+    Texture* shared = cache.addImage(dir.file("a.png"));  // the old page's, read ahead for the new one too
+    Texture* onScreen = cache.addImage(dir.file("b.png"));
+    Texture* leftBehind = cache.addImage(dir.file("c.png"));
+    ASSERT_TRUE(shared && onScreen && leftBehind);
+    onScreen->retain();
+    cache.prefetch({dir.file("a.png")}, "Page2");
+    cache.prefetch({dir.file("c.png")}, "Page1");
+    leftBehind->retain();  // the old page still runs when the new page's neighbours are read ahead
+    cache.keepPrefetchedGroups({"Page2"});
+    leftBehind->release();  // then it is gone
+    EXPECT_EQ(cache.getByteCount(), std::size_t(10 * 6 + 3 * 3 + 5 * 5) * 4);
+
+    EXPECT_EQ(cache.removeTexturesLeftBehind(), 1u);
+    EXPECT_EQ(cache.getTextureForKey(dir.file("c.png")), nullptr) << "neither held nor asked ahead: gone";
+    EXPECT_EQ(cache.getTextureForKey(dir.file("a.png")), shared) << "asked ahead for a page kept";
+    EXPECT_EQ(cache.getTextureForKey(dir.file("b.png")), onScreen) << "held by a node";
+    EXPECT_EQ(cache.getByteCount(), std::size_t(10 * 6 + 3 * 3) * 4);
+    onScreen->release();
+    EXPECT_EQ(cache.removeTexturesLeftBehind(), 1u);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+
+    cache.prefetch({dir.file("c.png")}, "Page2");  // decoded ahead, not taken yet: counted too
+    cache.waitForDecodes();
+    EXPECT_EQ(cache.getByteCount(), std::size_t(10 * 6 + 5 * 5) * 4);
 }
 
 }  // namespace
