@@ -2,10 +2,6 @@
 // script if one is given, and runs the application in a window or headless.
 #include <cstdio>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "desktop/ApplicationFactory.h"
 #include "desktop/AssetFolder.h"
 #include "desktop/CommandLine.h"
@@ -16,11 +12,6 @@
 
 int main(int argc, char** argv) {
     using namespace vesu::desktop;
-#ifdef __GLIBC__
-    // One heap for every thread: the decoding workers' own arenas would keep
-    // what they freed (some 15 MB by the end of a read-through).
-    mallopt(M_ARENA_MAX, 1);
-#endif
     DesktopOptions options;
     CommandLine commandLine;
     if (!commandLine.parse(argc, argv, options)) {

@@ -29,6 +29,9 @@ int Application::run() {
     // mark of every page read. A fixed threshold keeps every such block a
     // mapping of its own, returned to the system when it is freed.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    // One heap for every thread: the decoding workers' own arenas would keep
+    // what they freed (some 15 MB by the end of a read-through).
+    mallopt(M_ARENA_MAX, 1);
 #endif
     return applicationDidFinishLaunching() ? 0 : 1;
 }
