@@ -4,10 +4,12 @@
 #include "Classes/SplashScreen.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
 #include "ZvNative/ZvNativeCalls.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Surface.h"
-#include "engine/base/Log.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/scenefile/ScenePictures.h"
 
 using vesu::AudioEngine;
 using vesu::Director;
@@ -19,6 +21,10 @@ constexpr float kMaxDesignWidth = 1366.0f;
 }  // namespace
 
 bool BookApplication::applicationDidFinishLaunching() {
+    // The title card and the page browser the scene manager builds before the
+    // card is shown: their pictures decode on the texture cache's workers
+    // while launch goes on, and the engine thread joins in when it needs them.
+    vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), {"SplashScreen", "PageSelection"});
     Director* director = Director::getInstance();
     Surface& surface = Surface::shared();
     director->setSurface(&surface);

@@ -21,18 +21,24 @@ struct TextureCache::Decodes {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::deque<Job> waiting;
-    Job running;  // the decode under way; its path is empty when there is none
+    std::vector<Job> running;  // the decodes under way, one a worker
     std::unordered_map<std::string, Texture::Prepared> done;
     std::unordered_map<std::string, uint64_t> generations;  // bumped to throw a decode away
     bool stopping = false;
 
     // Waiting, running or done.
     bool isAsked(const std::string& path) const {
-        auto generation = generations.find(path);
-        const bool runningStill = running.path == path && generation != generations.end() &&
-                                  generation->second == running.generation;
-        return runningStill || done.count(path) ||
+        return isRunning(path) || done.count(path) ||
                std::any_of(waiting.begin(), waiting.end(), [&](const Job& job) { return job.path == path; });
+    }
+
+    // A worker decodes it now, and its result will be kept.
+    bool isRunning(const std::string& path) const {
+        auto generation = generations.find(path);
+        return generation != generations.end() &&
+               std::any_of(running.begin(), running.end(), [&](const Job& job) {
+                   return job.path == path && job.generation == generation->second;
+               });
     }
 
     void drop(const std::string& path) {
@@ -42,19 +48,21 @@ struct TextureCache::Decodes {
                       waiting.end());
     }
 
-    // The worker: decodes one waiting picture after another until told to stop.
+    // A worker: decodes one waiting picture after another until told to stop.
     void work() {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || !waiting.empty(); });
             if (stopping) return;
-            running = std::move(waiting.front());
+            const Job job = std::move(waiting.front());
             waiting.pop_front();
-            const Job job = running;
+            running.push_back(job);
             lock.unlock();
             Texture::Prepared prepared = Texture::prepareFile(job.path);  // logs a file that does not decode
             lock.lock();
-            running = Job();
+            running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
+                return other.path == job.path && other.generation == job.generation;
+            }));
             if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
                 done[job.path] = std::move(prepared);
             changed.notify_all();
@@ -75,7 +83,7 @@ TextureCache::~TextureCache() {
         decodes_->stopping = true;
     }
     decodes_->changed.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) worker.join();
     removeAllTextures();
 }
 
@@ -105,7 +113,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths, const std::st
         }
     }
     if (!queued) return;
-    if (!worker_.joinable()) worker_ = std::thread([decodes = decodes_] { decodes->work(); });
+    startWorkers();
     decodes_->changed.notify_all();
 }
 
@@ -137,7 +145,7 @@ std::size_t TextureCache::getByteCount() const {
 
 std::size_t TextureCache::getPendingDecodeCount() const {
     std::lock_guard<std::mutex> lock(decodes_->mutex);
-    return decodes_->waiting.size() + (decodes_->running.path.empty() ? 0 : 1);
+    return decodes_->waiting.size() + decodes_->running.size();
 }
 
 std::size_t TextureCache::getDecodedCount() const {
@@ -147,7 +155,15 @@ std::size_t TextureCache::getDecodedCount() const {
 
 void TextureCache::waitForDecodes() const {
     std::unique_lock<std::mutex> lock(decodes_->mutex);
-    decodes_->changed.wait(lock, [&] { return decodes_->waiting.empty() && decodes_->running.path.empty(); });
+    decodes_->changed.wait(lock, [&] { return decodes_->waiting.empty() && decodes_->running.empty(); });
+}
+
+void TextureCache::startWorkers() {
+    if (!workers_.empty()) return;
+    // Leave a core to the engine thread, which decodes what it needs now itself.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([decodes = decodes_] { decodes->work(); });
 }
 
 std::string TextureCache::resolve(const std::string& key) const { return resolver_ ? resolver_(key) : key; }
@@ -162,8 +178,10 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (found != textures_.end()) return found->second;
     Texture::Prepared decoded;
     {
-        // Decoded ahead: taken. Still waiting or running: decoded here, now, and the worker's result dropped.
-        std::lock_guard<std::mutex> lock(decodes_->mutex);
+        // Decoded ahead: taken; under way on a worker: waited for and taken. Still
+        // waiting: decoded here, now, while the workers go on with the others.
+        std::unique_lock<std::mutex> lock(decodes_->mutex);
+        decodes_->changed.wait(lock, [&] { return !decodes_->isRunning(fullPath); });
         auto done = decodes_->done.find(fullPath);
         if (done != decodes_->done.end()) {
             decoded = std::move(done->second);
@@ -260,7 +278,7 @@ void TextureCache::removeAllTextures() {
         std::lock_guard<std::mutex> lock(decodes_->mutex);
         for (const auto& entry : textures) decodes_->drop(entry.first);
         for (const Decodes::Job& job : decodes_->waiting) ++decodes_->generations[job.path];
-        if (!decodes_->running.path.empty()) ++decodes_->generations[decodes_->running.path];
+        for (const Decodes::Job& job : decodes_->running) ++decodes_->generations[job.path];
         decodes_->waiting.clear();
         decodes_->done.clear();
     }

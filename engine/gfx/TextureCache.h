@@ -18,8 +18,12 @@ class Texture;
 // Textures by key: a file's path (after the path resolver), or a caller's key
 // for textures made from pixels. Each picture is decoded once and then shared.
 // The cache holds one reference to each texture it lists. Works with no
-// renderer at all (headless: sizes are known from decoding).
-// Engine thread only.
+// renderer at all (headless: sizes are known from decoding). Pictures asked
+// for ahead (prefetch) are decoded by worker threads (one fewer than the
+// cores, at most five), in the order asked; addImage() takes a picture decoded
+// ahead, waits for one a worker is decoding, and decodes one still waiting
+// itself.
+// Engine thread only (the workers are the cache's own).
 class TextureCache {
 public:
     using PathResolver = std::function<std::string(const std::string&)>;
@@ -84,8 +88,12 @@ public:
     void waitForDecodes() const;
 
 private:
-    struct Decodes;  // what the engine thread and the worker share
+    struct Decodes;  // what the engine thread and the workers share
 
+    static constexpr unsigned kMaxWorkers = 5;
+
+    // Started by the first prefetch; joined by the destructor.
+    void startWorkers();
     [[nodiscard]] std::string resolve(const std::string& key) const;
     // Drops the decodes of `fullPath`, waiting, running or done.
     void forgetDecodes(const std::string& fullPath);
@@ -97,7 +105,7 @@ private:
     std::unordered_map<std::string, Texture*> textures_;
     PathResolver resolver_;
     std::shared_ptr<Decodes> decodes_;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
     std::unordered_map<std::string, std::set<std::string>> prefetchGroups_;  // full path -> groups that asked
 };
 

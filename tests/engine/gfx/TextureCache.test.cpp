@@ -186,6 +186,26 @@ TEST_F(TextureCacheAhead, APictureNeededBeforeItsDecodeIsDoneIsDecodedAtOnce) {
     EXPECT_EQ(cache.addImage(pictures.back()), last);
 }
 
+TEST_F(TextureCacheAhead, PicturesNeededWhileTheWorkersDecodeThemEachComeOutOnceAndRight) {
+    // Launch asks for a scene's pictures and builds it at once: each is taken
+    // decoded, waited for under way, or decoded here, and never mixed up.
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 10; ++i) {
+        pictures.push_back(dir.file("s" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(testkit::solidImage(600 + i, 400 + i, Color4B(uint8_t(i * 20), 0, 0, 255))
+                        .saveToFile(pictures.back()));
+    }
+    cache.prefetch(pictures, "PageSelection");
+    for (int i = 0; i < 10; ++i) {
+        Texture* texture = cache.addImage(pictures[size_t(i)]);
+        ASSERT_NE(texture, nullptr) << i;
+        EXPECT_EQ(texture->getPixelSize(), (PixelSize{600 + i, 400 + i})) << i;
+    }
+    cache.waitForDecodes();
+    EXPECT_EQ(cache.getDecodedCount(), 0u) << "no decode left over untaken";
+    EXPECT_EQ(cache.getTextureCount(), 10u);
+}
+
 TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
     ASSERT_TRUE(testkit::quadrantImage(8, 8).saveToFile(dir.file("opaque.png")));
     ASSERT_TRUE(testkit::solidImage(8, 8, Color4B(20, 200, 90, 128)).saveToFile(dir.file("translucent.png")));
