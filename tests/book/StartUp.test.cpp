@@ -79,6 +79,23 @@ TEST(BookApplication, LaunchPreloadsTheTwoEffectsAndRunsTheSplash) {
     });
 }
 
+TEST(BookApplication, TheSceneManagerAndItsPageBrowserAreReadyBeforeTheSplashIsShown) {
+    DataFolder data;
+    inFreshProcess([&] {
+        vesu::testkit::LogCapture log;
+        BookHarness book(data.path());
+        book.launch();
+        // The manager's first act is reading the stored settings, with this line.
+        EXPECT_EQ(log.count("loaded m_userName"), 1u);
+        SceneManager* manager = SceneManager::getInstance();
+        ASSERT_NE(manager->getPageSelectionLayer(), nullptr);
+        EXPECT_EQ(log.count("cannot decode"), 0u) << "the browser's pictures decoded ahead are whole";
+        book.step();
+        EXPECT_NE(runningSplash(), nullptr);
+        EXPECT_EQ(log.count("loaded m_userName"), 1u);
+    });
+}
+
 TEST(SplashScreen, AsksForTheCoverOnceAtThreeSecondsWhateverTheTouches) {
     DataFolder data;
     inFreshProcess([&] {
