@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <SDL.h>
+
 #include "engine/base/Log.h"
 
 namespace vesu::desktop {
@@ -30,7 +32,10 @@ void PictureWriter::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, nothing left
+        if (jobs_.empty()) {  // stopping, nothing left
+            SDL_TLSCleanup();  // a failed write's error text, which SDL frees only on threads of its own
+            return;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/base/Log.h"
 #include "engine/gfx/Texture.h"
 
@@ -53,7 +55,10 @@ struct TextureCache::Decodes {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stopping || !waiting.empty(); });
-            if (stopping) return;
+            if (stopping) {
+                SDL_TLSCleanup();  // a failed decode's error text, which SDL frees only on threads of its own
+                return;
+            }
             const Job job = std::move(waiting.front());
             waiting.pop_front();
             running.push_back(job);
