@@ -10,9 +10,8 @@ namespace vesu::desktop {
 
 PictureWriter::~PictureWriter() {
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-        stopping_ = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;  // the worker still writes what is queued before it ends
     }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();

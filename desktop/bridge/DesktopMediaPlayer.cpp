@@ -45,7 +45,7 @@ extern "C" {
 void preloadMediaJNI(const char* path) {
     HostRecorder::record(std::string("preloadMedia ") + (path ? path : ""));
     loadedPath = path ? path : "";
-    audio().preloadVoice(loadedPath);
+    if (!bookClock()) audio().preloadVoice(loadedPath);  // the book-clocked voice decodes nothing
 }
 
 void unloadMediaJNI() {
