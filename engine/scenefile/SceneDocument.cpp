@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"
 #include "engine/scenefile/DocumentCache.h"
+#include "engine/scenefile/StrictJsonReader.h"
 
 namespace vesu {
 
@@ -24,6 +25,10 @@ bool SceneDocument::parse(const std::string& text, Json::Value& out, std::string
         error = "the file is empty";
         return false;
     }
+    // Nearly every scene file is strict JSON: read quickly. What the quick
+    // reader declines goes through jsoncpp, which takes its extras (comments
+    // among them) and words the reason for what it refuses too.
+    if (StrictJsonReader::readObject(text, kMaxNesting, out)) return true;
     JsonText::Options options;
     options.failIfExtra = true;
     options.maxNesting = kMaxNesting;
