@@ -19,6 +19,10 @@ int hexDigit(char c) {
     return -1;
 }
 
+// Gives a slot its value. Json::Value's assignment would also swap the
+// (empty) comments, out of line, which costs about as much again per value.
+void become(Json::Value& slot, Json::Value&& value) { slot.swapPayload(value); }
+
 void appendUtf8(std::string& out, unsigned codePoint) {
     if (codePoint < 0x80) {
         out += char(codePoint);
@@ -61,28 +65,27 @@ bool StrictJsonReader::readValue(Json::Value& out) {
     switch (*at_) {
     case '{':
         ++at_;
-        out = Json::Value(Json::objectValue);
+        become(out, Json::Value(Json::objectValue));
         return enterNesting() && readObjectBody(out);
     case '[':
         ++at_;
-        out = Json::Value(Json::arrayValue);
+        become(out, Json::Value(Json::arrayValue));
         return enterNesting() && readArrayBody(out);
     case '"': {
         const char* begin;
         const char* end;
         if (!readString(begin, end)) return false;
-        out = Json::Value(begin, end);
+        become(out, Json::Value(begin, end));
         return true;
     }
     case 't':
-        out = true;
+        become(out, Json::Value(true));
         return readWord("true", 4);
     case 'f':
-        out = false;
+        become(out, Json::Value(false));
         return readWord("false", 5);
     case 'n':
-        out = Json::Value();
-        return readWord("null", 4);
+        return readWord("null", 4);  // every slot starts null
     default:
         return readNumber(out);
     }
@@ -106,7 +109,9 @@ bool StrictJsonReader::readObjectBody(Json::Value& out) {
         skipBlanks();
         if (at_ == end_ || *at_ != ':') return false;
         ++at_;
-        if (!readValue(*out.demand(keyBegin, keyEnd))) return false;
+        Json::Value& slot = *out.demand(keyBegin, keyEnd);
+        if (!slot.isNull()) slot = Json::Value();  // a repeated key: the last one counts
+        if (!readValue(slot)) return false;
         skipBlanks();
         if (at_ == end_) return false;
         char c = *at_++;
@@ -231,13 +236,13 @@ bool StrictJsonReader::readNumber(Json::Value& out) {
         if (integerEnd - digits > kMaxIntegerDigits) return false;
         std::int64_t value = 0;
         for (const char* p = digits; p != integerEnd; ++p) value = value * 10 + (*p - '0');
-        out = Json::Value(Json::Int64(negative ? -value : value));
+        become(out, Json::Value(Json::Int64(negative ? -value : value)));
         return true;
     }
     double value = 0;
     auto [stop, failure] = std::from_chars(start, at_, value);
     if (failure != std::errc() || stop != at_ || !std::isfinite(value)) return false;
-    out = Json::Value(value);
+    become(out, Json::Value(value));
     return true;
 }
 

@@ -37,7 +37,7 @@ TEST(StrictJsonReader, BuildsJsoncppsTreeForWhatItTakesAndDeclinesTheRest) {
         {R"({"x": [1.5, -0.25, 1e3, 1E-3, 2.5e+2, 0.1, 100.0, -0.0, 1.7976931348623157e308, 4.9e-324, 2.2250738585072014e-308]})", true},
         {R"({"s": "tab\t quote\" slash\/ back\\ \b\f\n\r", "u": "\u00e9\u20ac\u0041\u0000z", "raw": "Pāda · 雨"})", true},
         {R"({"k\"ey": 1, "": 2, "a": {"a": {"a": [[[]]]}}})", true},
-        {R"({"a": 1, "a": "again", "b": [1, {"c": 2}]})", true},  // the last of repeated keys counts
+        {R"({"a": 1, "a": "again", "b": [1, {"c": 2}], "c": [1], "c": null, "d": {"e": 1}, "d": {"f": 2}})", true},  // the last of repeated keys counts
         // Declined: jsoncpp's extras, numbers it keeps its own way, top levels a scene file refuses.
         {"{\"a\": 1} // note", false},
         {"{/* note */ \"a\": 1}", false},
