@@ -13,12 +13,21 @@
 namespace vesu {
 
 NodeDescription::NodeDescription(const Json::Value& json, std::string place, SceneFileRead& file, Size parentSize)
-    : json_(json), place_(std::move(place)), file_(file), parentSize_(parentSize) {}
+    : json_(json), place_(std::move(place)), file_(file), parentSize_(parentSize) {
+    if (!json_.isObject()) return;
+    members_.reserve(json_.size());
+    for (auto it = json_.begin(); it != json_.end(); ++it) {
+        const char* end = nullptr;
+        const char* name = it.memberName(&end);
+        if (!it->isNull()) members_.push_back({name, std::size_t(end - name), &*it});
+    }
+}
 
 const Json::Value* NodeDescription::field(const char* key) const {
-    if (!json_.isObject()) return nullptr;
-    const Json::Value* value = json_.find(key, key + std::strlen(key));
-    return value && !value->isNull() ? value : nullptr;
+    std::size_t length = std::strlen(key);
+    for (const Member& member : members_)
+        if (member.length == length && std::memcmp(member.name, key, length) == 0) return member.value;
+    return nullptr;
 }
 
 bool NodeDescription::has(const char* key) const { return field(key) != nullptr; }
@@ -75,15 +84,15 @@ bool NodeDescription::numbersOf(const Json::Value& value, int count, double limi
         out[0] = float(number);
         return true;
     }
-    if (!value.isArray() || value.size() != unsigned(count)) return false;
+    if (!value.isArray()) return false;
     int i = 0;
-    for (const Json::Value& item : value) {  // not value[i]: indexing is a tree lookup
-        if (!item.isNumeric()) return false;
+    for (const Json::Value& item : value) {  // not value[i], a tree lookup, nor size(), another tree call
+        if (i == count || !item.isNumeric()) return false;
         double number = item.asDouble();
         if (!(std::fabs(number) <= limit)) return false;
         out[i++] = float(number);
     }
-    return true;
+    return i == count;
 }
 
 bool NodeDescription::readPoint(const char* key, Point& out, double limit) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] const Size& parentSize() const { return parentSize_; }
 
     [[nodiscard]] bool has(const char* key) const;
+    // The field `key`; null when it is absent or JSON null (or the entry is not an object).
+    [[nodiscard]] const Json::Value* field(const char* key) const;
     // Each returns true and sets `out` when the field is present and valid;
     // false, leaving `out` alone, when it is absent or invalid (logged).
     bool readString(const char* key, std::string& out) const;
@@ -50,13 +53,21 @@ public:
     // "SCENE: <file>: <place>: <what>" at error level.
     void error(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
-    // Checks a value against the same rules (keyframe values use them).
+    // Checks a value against the same rules (keyframe values use them); `out`
+    // may be partly written when it returns false.
     static bool numbersOf(const Json::Value& value, int count, double limit, float* out);
 
 private:
-    [[nodiscard]] const Json::Value* field(const char* key) const;
+    // The entry's members, listed once: a node asks for some twenty fields and
+    // has a handful, and a scan of these is cheaper than as many tree lookups.
+    struct Member {
+        const char* name;
+        std::size_t length;
+        const Json::Value* value;
+    };
 
     const Json::Value& json_;
+    std::vector<Member> members_;
     std::string place_;
     SceneFileRead& file_;
     Size parentSize_;

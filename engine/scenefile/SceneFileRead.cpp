@@ -132,7 +132,7 @@ Node* SceneFileRead::readNode(const Json::Value& json, const std::string& rawPla
     applyCommon(node, d, depth == 0, reference);
     bool isCustom = !className.empty() && std::string(kind->name()) != "subFile";
     recordBindings(node, d, owner);
-    if (const Json::Value* keyframes = fieldOf(json, "keyframes"))
+    if (const Json::Value* keyframes = d.field("keyframes"))
         keyframed_.push_back({node, keyframes, place, parentSize, reference});
     readChildren(node, d, isCustom ? node : owner, depth);
     if (isCustom) customNodes_.emplace_back(node, className);
@@ -183,7 +183,8 @@ void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoo
                 text.c_str());
     if (d.readPoint("position", point)) node->setPosition(fromReference(point, d.parentSize(), reference));
     float number = 0;
-    if (d.json()["scale"].isArray()) {
+    const Json::Value* scale = d.field("scale");
+    if (scale && scale->isArray()) {
         if (d.readPoint("scale", point, limit)) {
             node->setScaleX(point.x);
             node->setScaleY(point.y);
@@ -203,7 +204,7 @@ void SceneFileRead::applyCommon(Node* node, const NodeDescription& d, bool isRoo
 }
 
 void SceneFileRead::readChildren(Node* node, const NodeDescription& d, Node* owner, int depth) {
-    const Json::Value* children = fieldOf(d.json(), "children");
+    const Json::Value* children = d.field("children");
     if (!children) return;
     if (!children->isArray()) {
         d.error("\"children\" must be an array; no children read");
@@ -224,7 +225,7 @@ void SceneFileRead::recordBindings(Node* node, const NodeDescription& d, Node* o
 }
 
 void SceneFileRead::readCustom(Node* node, const NodeDescription& d, Node* owner) {
-    const Json::Value* custom = fieldOf(d.json(), "custom");
+    const Json::Value* custom = d.field("custom");
     if (!custom) return;
     if (!custom->isObject()) {
         d.error("\"custom\" must be an object of name: value; ignored");
@@ -453,10 +454,18 @@ bool SceneFileRead::readKeyframe(const Json::Value& key, TimelineTrack::Property
         value = &key["value"];
         easing = &key["easing"];
         rate = &key["rate"];
-    } else if (key.isArray() && key.size() >= 2 && key.size() <= 4) {
-        const Json::Value** slots[] = {&time, &value, &easing, &rate};
+    } else if (key.isArray()) {  // counted while walked: size() is one more call into the tree
+        const Json::Value* items[4];
         int n = 0;
-        for (const Json::Value& item : key) *slots[n++] = &item;
+        for (const Json::Value& item : key) {
+            if (n == 4) {
+                n = 0;  // too long: nothing of it is taken
+                break;
+            }
+            items[n++] = &item;
+        }
+        const Json::Value** slots[] = {&time, &value, &easing, &rate};
+        for (int i = 0; n >= 2 && i < n; ++i) *slots[i] = items[i];
     }
     double seconds = time->isNumeric() ? time->asDouble() : -1.0;
     if (!(seconds >= 0 && seconds <= duration)) {

@@ -133,6 +133,25 @@ TEST_F(SceneReaderInputTest, WrongTypesAreIgnoredFieldByField) {
         EXPECT_TRUE(log.contains(std::string("bad/WrongTypes.scene.json: ") + line)) << line;
 }
 
+TEST_F(SceneReaderInputTest, ArraysLongerOrShorterThanTheirFieldAreRefused) {
+    Node* root = readText(R"({"root": {"kind": "node", "position": [1, 2, 3], "size": [4], "children": [
+        {"kind": "node", "name": "mover", "keyframes": {"Move": {"position": [[0, [1, 1]], [0.1],
+            [0.2, [2, 2], "in", 2, 7], [0.3, [3, 3, 3]], [0.4, [4]], [0.5, [5, 5], "in", 3]]}}}]},
+        "timelines": [{"name": "Move", "duration": 1}]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), Point(0, 0));
+    const std::string keyframes = "root/children[0] (\"mover\") keyframes \"Move\" ";
+    for (const std::string& line : {std::string("root: \"position\" must be [x, y]"),
+                                    std::string("root: \"size\" must be [width, height]"),
+                                    keyframes + "position[1]: a keyframe needs \"time\"",
+                                    keyframes + "position[2]: a keyframe needs \"time\"",
+                                    keyframes + "position[3]: \"value\" does not fit",
+                                    keyframes + "position[4]: \"value\" does not fit"})
+        EXPECT_TRUE(log.contains("text.scene.json: " + line)) << line;
+    EXPECT_FALSE(log.contains("position[0]"));
+    EXPECT_FALSE(log.contains("position[5]"));  // time, value, easing and rate: the longest a keyframe is
+}
+
 TEST_F(SceneReaderInputTest, AbsurdSizesAreRefusedBeforeTheyCostMuch) {
     // A million nodes is far past the file size limit: refused before parsing.
     std::string million = "{\"root\":{\"kind\":\"node\",\"children\":[";
