@@ -16,10 +16,10 @@ NodeDescription::NodeDescription(const Json::Value& json, std::string place, Sce
     : json_(json), place_(std::move(place)), file_(file), parentSize_(parentSize) {
     if (!json_.isObject()) return;
     members_.reserve(json_.size());
-    for (auto it = json_.begin(); it != json_.end(); ++it) {
-        const char* end = nullptr;
-        const char* name = it.memberName(&end);
-        if (!it->isNull()) members_.push_back({name, std::size_t(end - name), &*it});
+    for (auto it = json_.begin(), end = json_.end(); it != end; ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        if (!it->isNull()) members_.push_back({name, std::size_t(nameEnd - name), &*it});
     }
 }
 

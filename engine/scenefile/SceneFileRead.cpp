@@ -211,7 +211,7 @@ void SceneFileRead::readChildren(Node* node, const NodeDescription& d, Node* own
         return;
     }
     Json::ArrayIndex i = 0;
-    for (auto it = children->begin(); it != children->end(); ++it, ++i) {
+    for (auto it = children->begin(), end = children->end(); it != end; ++it, ++i) {
         std::string place = d.place() + "/children[" + std::to_string(i) + "]";
         Node* child = readNode(*it, place, node->getContentSize(), owner, depth + 1);
         if (child) node->addChild(child, child->getZOrder(), child->getTag());
@@ -384,7 +384,7 @@ void SceneFileRead::addTracks(std::vector<Timeline>& timelines) {
             logError(keyframed.place, "\"keyframes\" must be an object of timeline: properties; ignored");
             continue;
         }
-        for (auto it = keyframed.keyframes->begin(); it != keyframed.keyframes->end(); ++it) {
+        for (auto it = keyframed.keyframes->begin(), end = keyframed.keyframes->end(); it != end; ++it) {
             std::string name = it.name();
             auto timeline = std::find_if(timelines.begin(), timelines.end(),
                                          [&](const Timeline& t) { return t.name == name; });
@@ -397,7 +397,7 @@ void SceneFileRead::addTracks(std::vector<Timeline>& timelines) {
                 logError(place, "must be an object of property: keyframes; ignored");
                 continue;
             }
-            for (auto property = it->begin(); property != it->end(); ++property)
+            for (auto property = it->begin(), last = it->end(); property != last; ++property)
                 readTrack(keyframed, property.name(), *property, place, *timeline);
         }
     }
@@ -417,9 +417,10 @@ void SceneFileRead::readTrack(const Keyframed& keyframed, const std::string& pro
     TimelineTrack track(keyframed.node, property, keyframed.node != root_);
     std::vector<TimelineTrack::Keyframe> frames;
     frames.reserve(keys.size());
-    // Range loops: indexing a JSON array is a tree lookup each time.
+    // Iterators: indexing a JSON array is a tree lookup each time; and end(),
+    // a call into jsoncpp too, is taken once (as in every loop here).
     Json::ArrayIndex i = 0;
-    for (auto key = keys.begin(); key != keys.end(); ++key, ++i) {
+    for (auto key = keys.begin(), end = keys.end(); key != end; ++key, ++i) {
         auto keyPlace = [&] { return place + " " + propertyName + "[" + std::to_string(i) + "]"; };
         if (session_.keyframesLeft <= 0) {
             if (!session_.keyframeLimitLogged)
