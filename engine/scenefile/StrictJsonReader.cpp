@@ -57,7 +57,11 @@ void StrictJsonReader::skipBlanks() {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
 }
 
-bool StrictJsonReader::enterNesting() { return ++depth_ <= maxNesting_; }
+bool StrictJsonReader::readNested(bool (StrictJsonReader::*body)(Json::Value&), Json::Value& out) {
+    if (++depth_ > maxNesting_ || !(this->*body)(out)) return false;
+    --depth_;
+    return true;
+}
 
 bool StrictJsonReader::readValue(Json::Value& out) {
     skipBlanks();
@@ -66,11 +70,11 @@ bool StrictJsonReader::readValue(Json::Value& out) {
     case '{':
         ++at_;
         become(out, Json::Value(Json::objectValue));
-        return enterNesting() && readObjectBody(out);
+        return readNested(&StrictJsonReader::readObjectBody, out);
     case '[':
         ++at_;
         become(out, Json::Value(Json::arrayValue));
-        return enterNesting() && readArrayBody(out);
+        return readNested(&StrictJsonReader::readArrayBody, out);
     case '"': {
         const char* begin;
         const char* end;
@@ -97,7 +101,6 @@ bool StrictJsonReader::readObjectBody(Json::Value& out) {
     skipBlanks();
     if (at_ != end_ && *at_ == '}') {
         ++at_;
-        --depth_;
         return true;
     }
     for (;;) {
@@ -118,7 +121,6 @@ bool StrictJsonReader::readObjectBody(Json::Value& out) {
         if (c == '}') break;
         if (c != ',') return false;
     }
-    --depth_;
     return true;
 }
 
@@ -126,7 +128,6 @@ bool StrictJsonReader::readArrayBody(Json::Value& out) {
     skipBlanks();
     if (at_ != end_ && *at_ == ']') {
         ++at_;
-        --depth_;
         return true;
     }
     for (;;) {
@@ -137,7 +138,6 @@ bool StrictJsonReader::readArrayBody(Json::Value& out) {
         if (c == ']') break;
         if (c != ',') return false;
     }
-    --depth_;
     return true;
 }
 

@@ -34,7 +34,8 @@ private:
     // `unescaped_` when it has.
     bool readString(const char*& begin, const char*& end);
     bool unescape(const char* begin, const char* end);
-    bool enterNesting();
+    // A bracketed value: the body read one level deeper, within the limit.
+    bool readNested(bool (StrictJsonReader::*body)(Json::Value&), Json::Value& out);
     void skipBlanks();
 
     const char* at_;
