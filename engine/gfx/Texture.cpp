@@ -49,7 +49,8 @@ Texture* Texture::createRenderTarget(float width, float height, bool opaque) {
 Image Texture::decodeFile(const std::string& path, int reduction, PixelSize& fileSize) {
     Image image = Image::loadFromFile(path);
     fileSize = {image.getWidth(), image.getHeight()};
-    return reduction > 1 ? image.reducedBy(reduction) : image;
+    if (reduction > 1) return image.reducedBy(reduction);
+    return image;  // moved, not copied
 }
 
 Image Texture::decodeAgain() const {

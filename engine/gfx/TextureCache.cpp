@@ -65,7 +65,8 @@ struct TextureCache::Decodes {
             waiting.pop_front();
             running.push_back(job);
             lock.unlock();
-            Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);  // logs a file that does not decode
+            // Logs a file that does not decode.
+            Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
             lock.lock();
             running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
                 return other.path == job.path && other.generation == job.generation;
