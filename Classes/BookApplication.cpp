@@ -1,5 +1,6 @@
 #include "Classes/BookApplication.h"
 
+#include "Classes/Library.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SplashScreen.h"
 #include "ZvMediaPlayer/ZvMediaPlayer.h"
@@ -36,6 +37,10 @@ bool BookApplication::applicationDidFinishLaunching() {
     float designWidth = visible.width / visible.height * kDesignHeight;
     if (designWidth > kMaxDesignWidth) designWidth = kMaxDesignWidth;
     surface.setDesignResolutionSize(designWidth, kDesignHeight, vesu::ResolutionPolicy::NoBorder);
+    // The shelf's double-size pictures are decoded no larger than they show on this screen.
+    vesu::TextureCache& pictures = vesu::TextureCache::getInstance();
+    pictures.setPixelsPerPoint(surface.getPixelsPerPoint());
+    Library::declarePictureScales(pictures);
 
     vesu::Size frame = surface.getFrameSize();
     vesu::Log::info("frame size %f x %f", static_cast<double>(frame.width), static_cast<double>(frame.height));

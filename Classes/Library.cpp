@@ -17,6 +17,7 @@
 #include "ZvNative/ZvNativeCalls.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -31,6 +32,7 @@ Library* gInstance = nullptr;
 
 constexpr const char* kShelfPicture = "ccbResources/Library/library_rak_retina.png";
 constexpr const char* kBackgroundPicture = "ccbResources/Library/BG_library_new_retina.png";
+constexpr const char* kSignPicture = "ccbResources/Library/library_sign_retina.png";
 constexpr const char* kReadNormal = "ccbResources/Library/button_read_normal.png";
 constexpr const char* kReadPressed = "ccbResources/Library/button_read_pressed.png";
 constexpr const char* kDownloadNormal = "ccbResources/Library/library_plat_download.png";
@@ -38,6 +40,8 @@ constexpr const char* kDownloadPressed = "ccbResources/Library/library_plat_down
 constexpr const char* kComingSoonPlate = "ccbResources/Library/library_plat_available.png";
 constexpr const char* kNewBadge = "ccbResources/library_notif_retina.png";
 
+// m_sprRoot's scale in Library.scene.json: the wall and what stands on it are double-size pictures.
+constexpr float kRootScale = 0.5f;
 constexpr float kBookLayerScale = 2.0f;
 // Covers, buttons and plates are double-size pictures placed in the book layer.
 constexpr float kPictureScale = 0.5f;
@@ -71,6 +75,11 @@ bool hasLink(const DLCListProperties& book) {
 Library* Library::create() { return vesu::createZeroed<Library>(); }
 
 Library* Library::getInstance() { return gInstance; }
+
+void Library::declarePictureScales(vesu::TextureCache& cache) {
+    for (const char* picture : {kBackgroundPicture, kShelfPicture, kSignPicture})
+        cache.setDrawnScale(picture, kRootScale);
+}
 
 Library::~Library() {
     if (gInstance == this) gInstance = nullptr;

@@ -13,6 +13,7 @@ namespace vesu {
 class MenuItemImage;
 class Ref;
 class Sprite;
+class TextureCache;
 }  // namespace vesu
 
 // The shelf of the maker's other books: their covers stand three to a shelf
@@ -30,6 +31,10 @@ public:
     // The shelf created last; callers use it only while it is the running scene.
     static Library* getInstance();
     static const vesu::SceneClass<Library>& sceneClass();
+    // Tells `cache` that the wall, the shelves and the sign are drawn at half
+    // their pictures' size (the scene's root sprite is at half scale, and
+    // nothing zooms), so they may be decoded reduced and read ahead cheaply.
+    static void declarePictureScales(vesu::TextureCache& cache);
     const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     Library() = default;
     ~Library() override;

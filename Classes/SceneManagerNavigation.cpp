@@ -49,9 +49,9 @@ void SceneManager::readNeighboursAhead(SceneList scene) {
     // The scenes that are not story pages, by their buttons.
     if (scene == S::MainMenu) near.push_back(S::Page0);
     if (scene == S::Page0) near.insert(near.end(), {S::MainMenu, S::Page1});
-    // Never the shelf: its 2732 x 1536 backdrop alone is 16 MB, and read ahead
-    // from the moral page it made the peak of a read-through.
-    if (scene == S::PageMoral) near.push_back(S::Page17);
+    // The shelf's double-size wall is decoded at half size (Library::declarePictureScales),
+    // which makes it cheap enough to read ahead.
+    if (scene == S::PageMoral) near.insert(near.end(), {S::Page17, S::Library});
     if (scene == S::Library) near.insert(near.end(), {S::MainMenu, S::PageParent});
     if (scene == S::PageParent) near.insert(near.end(), {S::MainMenu, S::Credit});
     if (scene == S::Credit) near.push_back(S::PageParent);

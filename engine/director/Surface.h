@@ -34,6 +34,8 @@ public:
     [[nodiscard]] Point getVisibleOrigin() const;
     [[nodiscard]] float getScaleX() const { return scaleX_; }
     [[nodiscard]] float getScaleY() const { return scaleY_; }
+    // Surface pixels per design point, the larger of the two scales.
+    [[nodiscard]] float getPixelsPerPoint() const { return scaleX_ > scaleY_ ? scaleX_ : scaleY_; }
 
     // Design space (origin bottom left) to surface pixels (origin top left).
     [[nodiscard]] AffineTransform designToPixels() const;

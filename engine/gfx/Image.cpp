@@ -246,4 +246,34 @@ void Image::flipVertically() {
     }
 }
 
+Image Image::reducedBy(int factor) const {
+    if (factor <= 1 || isEmpty()) return *this;
+    const int width = (width_ + factor - 1) / factor, height = (height_ + factor - 1) / factor;
+    Image reduced(width, height);
+    uint8_t* out = reduced.pixels_.data();
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * factor, y1 = std::min(y0 + factor, height_);
+        for (int x = 0; x < width; ++x, out += 4) {
+            const int x0 = x * factor, x1 = std::min(x0 + factor, width_);
+            uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* in = pixels_.data() + (std::size_t(sy) * std::size_t(width_) + std::size_t(x0)) * 4;
+                for (int sx = x0; sx < x1; ++sx, in += 4) {
+                    r += uint32_t(in[0]) * in[3];
+                    g += uint32_t(in[1]) * in[3];
+                    b += uint32_t(in[2]) * in[3];
+                    a += in[3];
+                }
+            }
+            const uint32_t count = uint32_t((x1 - x0) * (y1 - y0));
+            if (a == 0) continue;  // transparent black, as the image starts
+            out[0] = uint8_t((r + a / 2) / a);
+            out[1] = uint8_t((g + a / 2) / a);
+            out[2] = uint8_t((b + a / 2) / a);
+            out[3] = uint8_t((a + count / 2) / count);
+        }
+    }
+    return reduced;
+}
+
 }  // namespace vesu

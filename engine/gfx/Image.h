@@ -50,6 +50,11 @@ public:
     void fill(Color4B color);
     // Swaps rows top and bottom (for callers holding bottom-up data).
     void flipVertically();
+    // The picture `factor` times smaller on each side (sides rounded up): each
+    // pixel the average of a factor x factor block, colours weighted by their
+    // alpha so transparent pixels lend no colour. A copy for a factor of 1 or
+    // less; an empty image stays empty.
+    [[nodiscard]] Image reducedBy(int factor) const;
 
 private:
     int width_ = 0;

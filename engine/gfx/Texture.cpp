@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -45,10 +46,23 @@ Texture* Texture::createRenderTarget(float width, float height, bool opaque) {
     return createAutoreleased([&](Texture& t) { return t.initRenderTarget(width, height, opaque); });
 }
 
-Texture::Prepared Texture::prepareFile(const std::string& path) {
+Image Texture::decodeFile(const std::string& path, int reduction, PixelSize& fileSize) {
+    Image image = Image::loadFromFile(path);
+    fileSize = {image.getWidth(), image.getHeight()};
+    if (reduction > 1) return image.reducedBy(reduction);
+    return image;  // moved, not copied
+}
+
+Image Texture::decodeAgain() const {
+    PixelSize fileSize;
+    return decodeFile(path_, reduction_, fileSize);
+}
+
+Texture::Prepared Texture::prepareFile(const std::string& path, int reduction) {
     Prepared prepared;
     prepared.path = path;
-    Image image = Image::loadFromFile(path);
+    prepared.reduction = std::max(reduction, 1);
+    Image image = decodeFile(path, prepared.reduction, prepared.fileSize);
     if (image.isEmpty()) return prepared;  // Image has logged the file
     prepared.size = {image.getWidth(), image.getHeight()};
     prepared.opaque = allOpaque(image);
@@ -61,13 +75,16 @@ bool Texture::initWithPrepared(Prepared prepared) {
     kind_ = Kind::File;
     path_ = std::move(prepared.path);
     size_ = prepared.size;
+    fileSize_ = prepared.fileSize;
+    reduction_ = prepared.reduction;
     opaque_ = prepared.opaque;
     devicePixels_ = std::move(prepared.devicePixels);
     return true;
 }
 
-bool Texture::initWithFile(const std::string& path) {
-    Image image = Image::loadFromFile(path);
+bool Texture::initWithFile(const std::string& path, int reduction) {
+    reduction_ = std::max(reduction, 1);
+    Image image = decodeFile(path, reduction_, fileSize_);
     if (image.isEmpty()) return false;  // Image has logged the file
     kind_ = Kind::File;
     path_ = path;
@@ -135,7 +152,7 @@ bool Texture::reload() {
     forgetDevice();
     std::vector<uint8_t>().swap(devicePixels_);
     if (kind_ != Kind::File) return true;
-    Image image = Image::loadFromFile(path_);
+    Image image = decodeFile(path_, reduction_, fileSize_);
     if (image.isEmpty()) {
         broken_ = true;
         pixels_ = Image();
@@ -178,7 +195,7 @@ Image* Texture::getSoftwareImage(Renderer& renderer) const {
     } else {
         // A picture decoded ahead is turned back into its pixels rather than decoded again.
         if (pixels_.isEmpty() && !devicePixels_.empty()) pixels_ = pixelsOfDeviceCopy();
-        if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
+        if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = decodeAgain();
         if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
             if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
             broken_ = true;
@@ -214,7 +231,7 @@ bool Texture::createDevice(Renderer& renderer) const {
         forgetDevice();
         return false;
     }
-    if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = Image::loadFromFile(path_);
+    if (pixels_.isEmpty() && kind_ == Kind::File) pixels_ = decodeAgain();
     if (pixels_.isEmpty() || pixels_.getWidth() != size_.width || pixels_.getHeight() != size_.height) {
         if (!pixels_.isEmpty()) Log::error("TEXTURE: %s changed size on disk; reload it first", path_.c_str());
         forgetDevice();

@@ -17,7 +17,10 @@ class Renderer;
 
 // A reference-counted picture that can be drawn. Three kinds:
 //  - from a file: decoded at creation (so its size is known with no renderer),
-//    re-decoded from the file whenever the device copy must be rebuilt;
+//    re-decoded from the file whenever the device copy must be rebuilt; it may
+//    be decoded reduced (a picture drawn much smaller than its pixels): it then
+//    holds fewer pixels but keeps the file's size as its content size, so the
+//    sprites drawing it keep their size and texture rects;
 //  - from an Image: keeps the pixels for rebuilding;
 //  - a render target: created empty (transparent) with a whole-pixel size; its
 //    content lives only in the device copy and is lost when that is dropped.
@@ -37,17 +40,20 @@ public:
 
     // The same, for callers that want the reference themselves (the texture
     // cache): construct with `new Texture`, call one of these, release on false.
-    bool initWithFile(const std::string& path);
+    // `reduction` > 1 decodes the file that many times smaller on each side.
+    bool initWithFile(const std::string& path, int reduction = 1);
 
     // A picture file decoded and converted to the device format, so that the
     // engine thread only has to upload it. Made by prepareFile() on any thread.
     struct Prepared {
         std::string path;
-        PixelSize size;
+        PixelSize size;      // of the pixels held
+        PixelSize fileSize;  // of the picture in its file
+        int reduction = 1;
         bool opaque = false;
         std::vector<uint8_t> devicePixels;  // empty when the file did not decode (logged)
     };
-    [[nodiscard]] static Prepared prepareFile(const std::string& path);
+    [[nodiscard]] static Prepared prepareFile(const std::string& path, int reduction = 1);
     // A file texture from a prepared picture; false for one that did not decode.
     bool initWithPrepared(Prepared prepared);
     bool initWithImage(Image image);
@@ -59,7 +65,13 @@ public:
     [[nodiscard]] int getPixelWidth() const { return size_.width; }
     [[nodiscard]] int getPixelHeight() const { return size_.height; }
     [[nodiscard]] PixelSize getPixelSize() const { return size_; }
-    [[nodiscard]] Size getContentSize() const { return Size(float(size_.width), float(size_.height)); }
+    // In points: the pixel size, but for a file decoded reduced, whose content is the file's size.
+    [[nodiscard]] Size getContentSize() const {
+        const PixelSize& size = reduction_ > 1 ? fileSize_ : size_;
+        return Size(float(size.width), float(size.height));
+    }
+    // How many times smaller than its file a file texture was decoded (1: not reduced).
+    [[nodiscard]] int getReduction() const { return reduction_; }
     // The file it was decoded from; empty for image and target textures.
     [[nodiscard]] const std::string& getPath() const { return path_; }
     [[nodiscard]] bool isRenderTarget() const { return renderTarget_; }
@@ -106,12 +118,18 @@ private:
     // `image` in the device format for its opacity; empty (logged) on failure.
     [[nodiscard]] static std::vector<uint8_t> devicePixelsOf(const Image& image, bool opaque, const std::string& path);
     void forgetDevice() const;
+    // The file's pixels `reduction` times smaller; `fileSize` gets the file's own size. Empty (logged) on failure.
+    [[nodiscard]] static Image decodeFile(const std::string& path, int reduction, PixelSize& fileSize);
+    // This file texture's pixels decoded again, as it was first decoded.
+    [[nodiscard]] Image decodeAgain() const;
     // The prepared pixels back in RGBA for the software back-end; drops them. Empty (logged) on failure.
     [[nodiscard]] Image pixelsOfDeviceCopy() const;
 
     Kind kind_ = Kind::Pixels;
     std::string path_;
     PixelSize size_;
+    PixelSize fileSize_;  // a file texture's, as the file gives it
+    int reduction_ = 1;
     bool renderTarget_ = false;
     bool smooth_ = true;
     bool opaque_ = false;

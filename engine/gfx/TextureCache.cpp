@@ -1,6 +1,7 @@
 #include "engine/gfx/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,7 @@ struct TextureCache::Decodes {
     struct Job {
         std::string path;
         uint64_t generation = 0;
+        int reduction = 1;
     };
 
     mutable std::mutex mutex;
@@ -63,7 +65,8 @@ struct TextureCache::Decodes {
             waiting.pop_front();
             running.push_back(job);
             lock.unlock();
-            Texture::Prepared prepared = Texture::prepareFile(job.path);  // logs a file that does not decode
+            // Logs a file that does not decode.
+            Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
             lock.lock();
             running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
                 return other.path == job.path && other.generation == job.generation;
@@ -113,7 +116,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths, const std::st
             const std::string fullPath = resolve(path);
             prefetchGroups_[fullPath].insert(group);
             if (textures_.count(fullPath) || decodes_->isAsked(fullPath)) continue;
-            decodes_->waiting.push_back({fullPath, decodes_->generations[fullPath]});
+            decodes_->waiting.push_back({fullPath, decodes_->generations[fullPath], reductionOf(fullPath)});
             queued = true;
         }
     }
@@ -173,6 +176,25 @@ void TextureCache::startWorkers() {
 
 std::string TextureCache::resolve(const std::string& key) const { return resolver_ ? resolver_(key) : key; }
 
+void TextureCache::setDrawnScale(const std::string& path, float scale) {
+    if (scale > 0.0f && scale < 1.0f) drawnScales_[resolve(path)] = scale;
+    else drawnScales_.erase(resolve(path));
+}
+
+void TextureCache::setPixelsPerPoint(float pixels) {
+    if (pixels > 0.0f) pixelsPerPoint_ = pixels;
+}
+
+int TextureCache::getReductionFor(const std::string& path) const { return reductionOf(resolve(path)); }
+
+int TextureCache::reductionOf(const std::string& fullPath) const {
+    auto found = drawnScales_.find(fullPath);
+    if (found == drawnScales_.end()) return 1;
+    // The screen pixels one pixel of the file covers; a little slack keeps 0.5 of 1 at a reduction of 2.
+    const float shown = found->second * pixelsPerPoint_;
+    return std::clamp(int(std::floor(1.0f / shown + 1e-3f)), 1, kMaxReduction);
+}
+
 Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) {
         Log::error("TEXTURE: addImage with an empty path");
@@ -197,7 +219,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     Texture* texture = new (std::nothrow) Texture();
     if (!texture) return nullptr;
-    const bool made = decoded.devicePixels.empty() ? texture->initWithFile(fullPath)
+    const bool made = decoded.devicePixels.empty() ? texture->initWithFile(fullPath, reductionOf(fullPath))
                                                    : texture->initWithPrepared(std::move(decoded));
     if (!made) {
         texture->release();

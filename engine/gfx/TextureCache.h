@@ -39,6 +39,18 @@ public:
     // Maps a name as the caller gives it to the file to open (identity if none set).
     void setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
 
+    // Pictures drawn much smaller than their pixels are decoded reduced (see
+    // Texture): the file at `path` (resolved now: set the resolver first) is
+    // drawn at `scale` of its size at most, in design points, wherever it is
+    // used. With the screen's pixels per design point (1 until set), a picture
+    // at least twice as large as it shows is decoded a whole number of times
+    // smaller on each side, no smaller than it shows. Applies to decodes asked
+    // for from then on; a scale of 1 or more, or not positive, forgets the path's.
+    void setDrawnScale(const std::string& path, float scale);
+    void setPixelsPerPoint(float pixels);
+    // How many times smaller than its file the picture at `path` is decoded now (1: not reduced).
+    [[nodiscard]] int getReductionFor(const std::string& path) const;
+
     // The cached texture for `path`, or a new one decoded from the file and
     // cached. Null on failure (the image decoder logs the file once); failures
     // are not cached, so a file that appears later loads.
@@ -91,10 +103,12 @@ private:
     struct Decodes;  // what the engine thread and the workers share
 
     static constexpr unsigned kMaxWorkers = 5;
+    static constexpr int kMaxReduction = 8;
 
     // Started by the first prefetch; joined by the destructor.
     void startWorkers();
     [[nodiscard]] std::string resolve(const std::string& key) const;
+    [[nodiscard]] int reductionOf(const std::string& fullPath) const;
     // Drops the decodes of `fullPath`, waiting, running or done.
     void forgetDecodes(const std::string& fullPath);
     // Drops the textures only the cache holds, but for those asked ahead when `keepAskedAhead`.
@@ -107,6 +121,8 @@ private:
     std::shared_ptr<Decodes> decodes_;
     std::vector<std::thread> workers_;
     std::unordered_map<std::string, std::set<std::string>> prefetchGroups_;  // full path -> groups that asked
+    std::unordered_map<std::string, float> drawnScales_;  // full path -> largest scale it is drawn at
+    float pixelsPerPoint_ = 1.0f;
 };
 
 }  // namespace vesu

@@ -193,6 +193,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     Mix_VolumeMusic(toMixerLevel(musicVolume_));
+    musicVolumeWaiting_ = false;
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -215,7 +216,15 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     if (!clampVolume(volume, musicVolume_, "music")) return;
-    if (state_ == State::Ready) Mix_VolumeMusic(toMixerLevel(musicVolume_));
+    applyMusicVolume();
+}
+
+void AudioEngine::applyMusicVolume() {
+    // While the narration decodes, the mixer's lock is the decoder's (10-15 ms
+    // for a page's voice): a fade's step would stall the frame waiting for it.
+    // The level goes to the mixer at the first dispatch after the decode.
+    musicVolumeWaiting_ = state_ == State::Ready && decoder_.isDecoding();
+    if (state_ == State::Ready && !musicVolumeWaiting_) Mix_VolumeMusic(toMixerLevel(musicVolume_));
 }
 
 // ---- effects
@@ -335,6 +344,7 @@ void AudioEngine::setVoiceVolume(float volume) {
 }
 
 void AudioEngine::dispatchNotices() {
+    if (musicVolumeWaiting_) applyMusicVolume();
     std::vector<uint64_t> ended;
     {
         std::lock_guard<std::mutex> lock(noticeMutex_);

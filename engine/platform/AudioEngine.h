@@ -75,6 +75,8 @@ public:
     // The track last played and still kept; "" after a releasing stop.
     const std::string& getBackgroundMusicPath() const { return musicPath_; }
     float getBackgroundMusicVolume() const { return musicVolume_; }
+    // Kept at once; while the narration decodes ahead the mixer gets it at the
+    // next dispatchNotices() after the decode, so a fade never waits for it.
     void setBackgroundMusicVolume(float volume);
 
     // Returns a handle (above 0), or 0 when nothing plays (missing file, no
@@ -111,7 +113,7 @@ public:
     // Called from dispatchNotices() once for each narration that ended.
     void setVoiceEndHandler(std::function<void()> handler) { voiceEndHandler_ = std::move(handler); }
 
-    // Engine thread: delivers the voice end notices queued so far.
+    // Engine thread: delivers the voice end notices queued so far (and a music volume left waiting).
     void dispatchNotices();
 
     // The mixer step a volume is applied as (0-128).
@@ -132,6 +134,8 @@ private:
     // Logs, once per file, an MP3 that is not whole: the mixer plays what it can without a word.
     void reportDamage(const std::string& path, const std::string& bytes);
     void freeMusic();
+    // Gives the mixer the music volume, or leaves it for the next dispatch while a decode holds the mixer.
+    void applyMusicVolume();
     static bool clampVolume(float volume, float& out, const char* what);
 
     State state_ = State::Closed;
@@ -139,6 +143,7 @@ private:
     std::string musicPath_;
     std::string musicBytes_;  // NOTE: SDL_mixer streams from these bytes while the track lives
     float musicVolume_ = 1.0f;
+    bool musicVolumeWaiting_ = false;  // set while a decode holds the mixer: given to it at the next dispatch
 
     std::map<std::string, Mix_Chunk*> effects_;
     std::vector<int> channelHandles_;  // handle of the effect last started on each channel

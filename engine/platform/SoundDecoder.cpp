@@ -53,6 +53,11 @@ bool SoundDecoder::isReady(const std::string& name) const {
     return kept_ && kept_->done;
 }
 
+bool SoundDecoder::isDecoding() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoding_ || queued_ != nullptr;
+}
+
 SoundDecoder::Taken SoundDecoder::take() {
     Taken taken;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -101,10 +106,12 @@ void SoundDecoder::runWorker() {
         wake_.wait(lock, [&] { return stopping_ || queued_; });
         if (stopping_) return;
         std::shared_ptr<Job> job = std::move(queued_);
+        decoding_ = true;
         lock.unlock();
         std::string error;
         Mix_Chunk* chunk = decode(job->bytes, error);
         lock.lock();
+        decoding_ = false;
         if (job->dropped) {
             lock.unlock();
             if (chunk) Mix_FreeChunk(chunk);

@@ -42,6 +42,10 @@ public:
     const std::string& getKeptName() const { return keptName_; }
     // True when the kept job is `name` and its decode has finished.
     bool isReady(const std::string& name) const;
+    // True while a job waits for the worker or is decoded (kept or dropped).
+    // The mixer's loader holds the device's lock for most of a decode, so a
+    // mixer call made on the owner's thread meanwhile waits for it.
+    bool isDecoding() const;
 
     struct Taken {
         Mix_Chunk* chunk = nullptr;  // NOTE: the caller owns it; nullptr when it did not decode
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<Job> kept_;
     std::shared_ptr<Job> queued_;  // the kept job until the worker begins it
     bool stopping_ = false;
+    bool decoding_ = false;
     std::string keptName_;  // read on the owner's thread only
     SDL_Thread* worker_ = nullptr;
 };

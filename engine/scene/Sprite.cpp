@@ -97,7 +97,9 @@ Rect Sprite::clampToTexture(const Rect& rect) const {
 
 void Sprite::draw(Renderer& renderer, const DrawState& state) {
     if (!texture_ || textureRect_.size.width <= 0 || textureRect_.size.height <= 0) return;
-    const float w = float(texture_->getPixelWidth()), h = float(texture_->getPixelHeight());
+    // Texture rects are in points; a texture decoded reduced holds fewer pixels than points.
+    const Size whole = texture_->getContentSize();
+    const float w = whole.width, h = whole.height;
     float u0 = textureRect_.getMinX() / w, u1 = textureRect_.getMaxX() / w;
     float v0 = textureRect_.getMinY() / h, v1 = textureRect_.getMaxY() / h;
     if (flipX_) std::swap(u0, u1);

@@ -209,6 +209,36 @@ TEST(Library, ShelvesBackgroundsAndTheScrollRangeFollowTheNumberOfBooks) {
     }
 }
 
+// The wall, its tiles, the shelves and the sign are double-size pictures shown
+// at half size: on a screen of the design's size they are decoded at half
+// size, on one of twice its pixels at full size, and their sprites keep the
+// pictures' sizes in points either way.
+TEST(Library, TheWallsPicturesAreDecodedAtTheSizeTheScreenShowsThem) {
+    struct Case {
+        int frameWidth, frameHeight, reduction;
+    };
+    for (const Case& c : {Case{1366, 768, 2}, Case{2732, 1536, 1}}) {
+        SCOPED_TRACE(c.frameWidth);
+        onShelfOf(
+            4,
+            [&](BookHarness&, Library* library) {
+                auto* root = dynamic_cast<vesu::Sprite*>(library->getMember("m_sprRoot"));
+                auto* shelf = dynamic_cast<vesu::Sprite*>(library->getMember("m_rakTemplate"));
+                ASSERT_TRUE(root && shelf);
+                ASSERT_EQ(library->getBackgrounds().size(), 1u);
+                vesu::Sprite* tile = library->getBackgrounds().front();
+                EXPECT_EQ(tile->getTexture(), root->getTexture());
+                EXPECT_EQ(root->getContentSize(), vesu::Size(2732, 1536));
+                EXPECT_EQ(tile->getContentSize(), vesu::Size(2732, 1536));
+                EXPECT_EQ(root->getTexture()->getPixelSize(),
+                          (vesu::PixelSize{2732 / c.reduction, 1536 / c.reduction}));
+                EXPECT_EQ(shelf->getContentSize(), vesu::Size(960, 220));
+                EXPECT_EQ(shelf->getTexture()->getReduction(), c.reduction);
+            },
+            c.frameWidth, c.frameHeight);
+    }
+}
+
 TEST(Library, BooksStandThreeToAShelfWithTheirButtonsBelow) {
     onShelfOf(10, [](BookHarness&, Library* library) {
         Shelf shelf(library);

@@ -150,6 +150,7 @@ TEST(SceneManager, TheScenesAButtonLeadsToAreDecodedAhead) {
     };
     const Case cases[] = {{SceneList::Credit, SceneList::PageParent},
                           {SceneList::PageMoral, SceneList::Page17},
+                          {SceneList::PageMoral, SceneList::Library},
                           {SceneList::Library, SceneList::MainMenu},
                           {SceneList::Library, SceneList::PageParent},
                           {SceneList::PageParent, SceneList::Credit},

@@ -181,5 +181,38 @@ TEST(Image, PixelAccessFlipAndSizeChecks) {
     EXPECT_TRUE(Image(-3, 5).isEmpty());
 }
 
+// Each pixel of a reduced picture is the average of its block; a block cut by
+// the edge averages what it holds, and transparent pixels lend no colour.
+TEST(Image, ReducedByAveragesEachBlock) {
+    Image image(5, 3);
+    image.fill(Color4B(200, 100, 0, 255));
+    image.setPixel(0, 0, Color4B(0, 0, 0, 255));     // one dark pixel of the first 2 x 2 block
+    image.setPixel(2, 0, Color4B(255, 255, 255, 0));  // a transparent white in the second
+    image.setPixel(3, 0, Color4B(255, 255, 255, 0));
+    image.setPixel(4, 2, Color4B(100, 50, 0, 128));   // the corner block is this one pixel
+
+    const Image reduced = image.reducedBy(2);
+    ASSERT_EQ(reduced.getWidth(), 3);
+    ASSERT_EQ(reduced.getHeight(), 2);
+    struct Case {
+        int x, y;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {0, 0, Color4B(150, 75, 0, 255)},   // three of four at (200, 100, 0)
+        {1, 0, Color4B(200, 100, 0, 128)},  // the colour of the two opaque pixels, half covered
+        {2, 0, Color4B(200, 100, 0, 255)},  // a block one pixel wide
+        {2, 1, Color4B(100, 50, 0, 128)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reduced.getPixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+
+    Image clear(4, 4);
+    EXPECT_EQ(clear.reducedBy(4).getPixel(0, 0), Color4B(0, 0, 0, 0));
+    const Image same = image.reducedBy(1);
+    EXPECT_EQ(same.getWidth(), 5);
+    EXPECT_EQ(std::memcmp(same.getPixels(), image.getPixels(), image.getByteCount()), 0);
+    EXPECT_TRUE(Image().reducedBy(3).isEmpty());
+}
+
 }  // namespace
 }  // namespace vesu

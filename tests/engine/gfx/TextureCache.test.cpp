@@ -232,6 +232,48 @@ TEST_F(TextureCacheAhead, APictureDecodedAheadDrawsAsOneDecodedHere) {
     }
 }
 
+// A picture drawn at a fraction of its size is decoded reduced, whether
+// decoded ahead or when needed, to no less than it shows on the screen; it
+// keeps its size in points, and the cache counts the pixels it holds.
+TEST_F(TextureCacheAhead, APictureDrawnSmallIsDecodedReducedToWhatTheScreenShows) {
+    const std::string wall = dir.file("wall.png");
+    ASSERT_TRUE(testkit::solidImage(60, 30, Color4B(40, 80, 120, 255)).saveToFile(wall));
+    struct Case {
+        float drawnScale, pixelsPerPoint;
+        int reduction;
+    };
+    const Case cases[] = {
+        {0.5f, 1, 2}, {0.3f, 1, 3}, {0.5f, 2, 1}, {0.25f, 2, 2}, {0.7f, 1, 1}, {1, 1, 1}, {0.01f, 1, 8},
+    };
+    for (const Case& c : cases) {
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "scale " << c.drawnScale << ", " << c.pixelsPerPoint
+                                            << " pixels a point, " << (ahead ? "decoded ahead" : "decoded here"));
+            cache.removeAllTextures();
+            cache.setPixelsPerPoint(c.pixelsPerPoint);
+            cache.setDrawnScale(wall, c.drawnScale);
+            EXPECT_EQ(cache.getReductionFor(wall), c.reduction);
+            if (ahead) {
+                cache.prefetch({wall}, "Library");
+                cache.waitForDecodes();
+                ASSERT_EQ(cache.getDecodedCount(), 1u);
+            }
+            Texture* texture = cache.addImage(wall);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(cache.getDecodedCount(), 0u);
+            const PixelSize held{(60 + c.reduction - 1) / c.reduction, (30 + c.reduction - 1) / c.reduction};
+            EXPECT_EQ(texture->getPixelSize(), held);
+            EXPECT_EQ(texture->getReduction(), c.reduction);
+            EXPECT_EQ(texture->getContentSize(), Size(60, 30));
+            EXPECT_EQ(cache.getByteCount(), std::size_t(held.width * held.height * 4));
+            ASSERT_TRUE(texture->reload());
+            EXPECT_EQ(texture->getPixelSize(), held) << "reloaded as it was decoded";
+        }
+    }
+    cache.setDrawnScale(wall, 0);
+    EXPECT_EQ(cache.getReductionFor(wall), 1) << "forgotten";
+}
+
 TEST_F(TextureCacheAhead, OnlyThePicturesOfTheScenesKeptStay) {
     cache.prefetch({dir.file("a.png")}, "Page1");
     cache.prefetch({dir.file("b.png")}, "Page2");

@@ -98,6 +98,23 @@ TEST_F(AudioEngineTest, MusicVolumeKeepsTheExactFloat) {
     EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
 }
 
+// A fade's step while the narration decodes ahead does not wait for the mixer
+// the decode holds: the level is kept at once and reaches the mixer at the
+// first dispatch after the decode.
+TEST_F(AudioEngineTest, AMusicVolumeSetWhileAVoiceDecodesReachesTheMixerAfterIt) {
+    audio.playBackgroundMusic("tone_a.mp3", true);
+    audio.preloadVoice("tone_b.mp3");  // queued or decoding below
+    audio.setBackgroundMusicVolume(0.25f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.25f);
+    EXPECT_TRUE(eventually([&] { return audio.isVoicePreloaded("tone_b.mp3"); }));
+    audio.dispatchNotices();
+    EXPECT_EQ(Mix_VolumeMusic(-1), AudioEngine::toMixerLevel(0.25f));
+    audio.preloadVoice("tone_a.mp3");
+    audio.setBackgroundMusicVolume(0.5f);
+    audio.playBackgroundMusic("tone_b.mp3", true);  // a new track takes the level kept
+    EXPECT_EQ(Mix_VolumeMusic(-1), AudioEngine::toMixerLevel(0.5f));
+}
+
 TEST_F(AudioEngineTest, FadeOfDtOverOnePointFiveTakesOnePointFiveSeconds) {
     // The sound manager's fade: read the volume, lower it by dt / 1.5, until it reads 0.
     const float dt = 1.0f / 60.0f;

@@ -272,5 +272,60 @@ TEST(SpriteDrawing, HigherZDrawsOnTopAndEqualZKeepsAddingOrder) {
     EXPECT_EQ(stage.at(reordered, 21, 30), kGreen);
 }
 
+// A double-size picture drawn at half scale, decoded at half size: the sprite
+// keeps the file's size in points (layout and texture rects are unchanged)
+// and draws what the full decode draws, up to filtering.
+TEST(SpriteDrawing, APictureDecodedReducedKeepsItsSizeInPointsAndDrawsTheSame) {
+    PictureFolder folder;
+    Image picture(40, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, x < 20 && y < 16 ? kRed : Color4B(uint8_t(x * 6), uint8_t(y * 8), 90, 255));
+    const std::string path = folder.file("double.png");
+    ASSERT_TRUE(picture.saveToFile(path));
+
+    struct Shown {
+        Size contentSize;
+        PixelSize pixels;
+        Image whole, part;  // frames of the whole picture and of its top-left quarter
+    };
+    auto show = [&](float drawnScale) {
+        Stage stage;
+        TextureCache::getInstance().setDrawnScale(path, drawnScale);
+        Sprite* whole = Sprite::create(path);
+        Sprite* part = Sprite::createWithTexture(whole->getTexture(), Rect(0, 0, 20, 16));
+        TextureCache::getInstance().setDrawnScale(path, 1);  // forgets it for the next stage
+        Shown shown;
+        shown.contentSize = whole->getContentSize();
+        shown.pixels = whole->getTexture()->getPixelSize();
+        for (Sprite* sprite : {whole, part}) {
+            sprite->setScale(0.5f);
+            sprite->setPosition(40, 30);
+            stage.scene->addChild(sprite);
+        }
+        part->setVisible(false);
+        shown.whole = stage.driver.screenshot();
+        whole->setVisible(false);
+        part->setVisible(true);
+        shown.part = stage.driver.screenshot();
+        return shown;
+    };
+    const Shown full = show(1), reduced = show(0.5f);
+    EXPECT_EQ(full.pixels, (PixelSize{40, 32}));
+    EXPECT_EQ(reduced.pixels, (PixelSize{20, 16}));
+    EXPECT_EQ(reduced.contentSize, full.contentSize);
+    EXPECT_EQ(reduced.contentSize, Size(40, 32));
+
+    int worst = 0;
+    for (auto frame : {&Shown::whole, &Shown::part}) {
+        const Image &a = full.*frame, &b = reduced.*frame;
+        ASSERT_EQ(a.getByteCount(), b.getByteCount());
+        for (std::size_t i = 0; i < a.getByteCount(); ++i)
+            worst = std::max(worst, std::abs(int(a.getPixels()[i]) - int(b.getPixels()[i])));
+    }
+    EXPECT_LE(worst, 8) << "the reduced picture draws as the full one, up to filtering";
+    EXPECT_EQ(reduced.part.getPixel(40, 30), kRed) << "the texture rect still picks the red quarter";
+}
+
 }  // namespace
 }  // namespace vesu
