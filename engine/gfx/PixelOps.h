@@ -97,6 +97,35 @@ inline __m128i bilinearInside16(const uint8_t* row0, const uint8_t* row1, size_t
                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x * 4)), fx, fy);
 }
 
+// Two bilinear samples at once, each between texel x and x + 1 of its two
+// rows (all inside the picture): the first in the four low 16-bit lanes, the
+// second in the high ones; bit for bit bilinearWords.
+inline __m128i bilinearPairInside16(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy,
+                                    const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, uint32_t nextFx,
+                                    uint32_t nextFy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto texels = [&](const uint8_t* row, size_t at) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at * 4)), zero);
+    };
+    // Lanes 0-3 of each weight pair hold 256 - f, lanes 4-7 f.
+    const __m128i wx = weightLanes(fx), nextWx = weightLanes(nextFx);
+    const __m128i top = _mm_mullo_epi16(texels(row0, x), wx), bottom = _mm_mullo_epi16(texels(row1, x), wx);
+    const __m128i nextTop = _mm_mullo_epi16(texels(nextRow0, nextX), nextWx);
+    const __m128i nextBottom = _mm_mullo_epi16(texels(nextRow1, nextX), nextWx);
+    // Across each row: [first | second] for the top rows, then the bottom ones.
+    const __m128i tops = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, nextTop), _mm_unpackhi_epi64(top, nextTop)), half), 8);
+    const __m128i bottoms = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(bottom, nextBottom), _mm_unpackhi_epi64(bottom, nextBottom)),
+                      half),
+        8);
+    // Then down: 256 - fy and fy of each sample, spread over its four lanes.
+    const __m128i wy = weightLanes(fy), nextWy = weightLanes(nextFy);
+    const __m128i up = _mm_unpacklo_epi64(wy, nextWy), down = _mm_unpackhi_epi64(wy, nextWy);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tops, up), _mm_mullo_epi16(bottoms, down)), half),
+                          8);
+}
+
 // Two pixels at a time in 16-bit lanes (pixel 0 in lanes 0-3, pixel 1 in
 // 4-7, channels R G B A), with the same sums and rounding as the word forms.
 inline __m128i widen(uint64_t twoPixels) {

@@ -168,6 +168,7 @@ struct WhiteTexels {
     uint32_t next() { return 0xFFFFFFFFu; }
 #if defined(__SSE2__)
     __m128i next16() { return _mm_set1_epi16(255); }
+    __m128i pair16() { return _mm_set1_epi16(255); }
 #endif
 };
 
@@ -180,6 +181,12 @@ struct RowTexels {
     }
 #if defined(__SSE2__)
     __m128i next16() { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(next())), _mm_setzero_si128()); }
+    __m128i pair16() {
+        uint64_t two;
+        std::memcpy(&two, in, 8);
+        in += 8;
+        return pixels::widen(two);
+    }
 #endif
 };
 
@@ -194,8 +201,7 @@ void blendSpan(const Paint& p, uint8_t* out, int n, Texels texels, const SpanCol
         const __m128i alpha = p.sourceOpaque ? _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0) : _mm_setzero_si128();
         int i = 0;
         for (; i + 2 <= n; i += 2, out += 8) {
-            const __m128i first = texels.next16();
-            const __m128i source = _mm_or_si128(_mm_unpacklo_epi64(first, texels.next16()), alpha);
+            const __m128i source = _mm_or_si128(texels.pair16(), alpha);
             uint64_t dest;
             std::memcpy(&dest, out, 8);
             const uint64_t blended =
@@ -257,25 +263,31 @@ bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, floa
 // Texels sampled along a span from 16.16 fixed-point s, t, stepping ds, dt:
 // bilinear (Smooth) or nearest, every tap clamped to the picture (Clamp) or
 // known to lie inside it.
+// (The picture's fields are copied in, so that the loops keep them in
+// registers rather than reading them again after every store.)
 template <bool Smooth, bool Clamp>
 struct SampledTexels {
-    const Paint& p;
+    const uint8_t* texels;
+    int sw, sh;
     int32_t s, t, ds, dt;
+
+    SampledTexels(const Paint& p, int32_t s0, int32_t t0, int32_t dsdx, int32_t dtdx)
+        : texels(p.texels), sw(p.sw), sh(p.sh), s(s0), t(t0), ds(dsdx), dt(dtdx) {}
 
     // The row pointers, the column and the fractions of the next sample; a step past it.
     void tap(const uint8_t*& row0, const uint8_t*& row1, int& x, int& x1, uint32_t& fx, uint32_t& fy) {
-        const size_t stride = size_t(p.sw) * 4;
+        const size_t stride = size_t(sw) * 4;
         x = s >> 16;
         int y = t >> 16, y1 = y + 1;
         x1 = x + 1;
         if (Clamp) {
-            x1 = std::clamp(x1, 0, p.sw - 1);
-            y1 = std::clamp(y1, 0, p.sh - 1);
-            x = std::clamp(x, 0, p.sw - 1);
-            y = std::clamp(y, 0, p.sh - 1);
+            x1 = std::clamp(x1, 0, sw - 1);
+            y1 = std::clamp(y1, 0, sh - 1);
+            x = std::clamp(x, 0, sw - 1);
+            y = std::clamp(y, 0, sh - 1);
         }
-        row0 = p.texels + size_t(y) * stride;
-        row1 = p.texels + size_t(y1) * stride;
+        row0 = texels + size_t(y) * stride;
+        row1 = texels + size_t(y1) * stride;
         fx = uint32_t(s >> 8) & 0xFF;
         fy = uint32_t(t >> 8) & 0xFF;
         s += ds;
@@ -301,18 +313,47 @@ struct SampledTexels {
         tap(row0, row1, x, x1, fx, fy);
         return pixels::bilinearInside16(row0, row1, size_t(x), fx, fy);
     }
+    // The next two texels: the first in the low lanes, the second in the high ones.
+    __m128i pair16() {
+        if (!Smooth || Clamp) {
+            const __m128i first = next16();  // in order: arguments may be evaluated either way
+            return _mm_unpacklo_epi64(first, next16());
+        }
+        const uint8_t *row0, *row1, *nextRow0, *nextRow1;
+        int x, x1, nextX;
+        uint32_t fx, fy, nextFx, nextFy;
+        tap(row0, row1, x, x1, fx, fy);
+        tap(nextRow0, nextRow1, nextX, x1, nextFx, nextFy);
+        return pixels::bilinearPairInside16(row0, row1, size_t(x), fx, fy, nextRow0, nextRow1, size_t(nextX), nextFx,
+                                            nextFy);
+    }
 #endif
 };
 
 template <bool Smooth, bool Clamp>
 void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
                 const SpanColour& colour, unsigned coverage) {
-    SampledTexels<Smooth, Clamp> texels{p, s, t, ds, dt};
+    SampledTexels<Smooth, Clamp> texels(p, s, t, ds, dt);
     if (!isPlain(p, coverage)) {
         blendSpan(p, out, n, texels, colour, coverage);
         return;
     }
-    for (int i = 0; i < n; ++i, out += 4) putPlain(out, texels.next(), p.sourceOpaque);
+    const bool sourceOpaque = p.sourceOpaque;
+    int i = 0;
+#if defined(__SSE2__)
+    constexpr uint64_t kOpaque = 0xFF000000FF000000ull;
+    for (; i + 2 <= n; i += 2, out += 8) {
+        const uint64_t two = pixels::narrow(texels.pair16());
+        if (sourceOpaque || (two & kOpaque) == kOpaque) {
+            const uint64_t opaque = two | kOpaque;
+            std::memcpy(out, &opaque, 8);
+        } else {
+            putPlain(out, uint32_t(two), false);
+            putPlain(out + 4, uint32_t(two >> 32), false);
+        }
+    }
+#endif
+    for (; i < n; ++i, out += 4) putPlain(out, texels.next(), sourceOpaque);
 }
 
 void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {

@@ -58,6 +58,16 @@ TEST(PixelOps, BilinearInsideMatchesThreeMixes) {
                 ASSERT_EQ(bilinearWords(load(top + x * 4), load(top + x * 4 + 4), load(bottom + x * 4),
                                         load(bottom + x * 4 + 4), fx, fy),
                           want);
+#if defined(__SSE2__)
+                // Paired with a sample elsewhere (other rows, column and fractions) in the high lanes.
+                const size_t other = 62 - x;
+                const uint32_t otherFx = 255 - fx, otherFy = (fy * 7) & 0xFF;
+                const uint64_t pair = narrow(
+                    bilinearPairInside16(top, bottom, x, fx, fy, bottom, top, other, otherFx, otherFy));
+                ASSERT_EQ(uint32_t(pair), want) << x << " " << fx << " " << fy;
+                ASSERT_EQ(uint32_t(pair >> 32), bilinearInside(bottom, top, other, otherFx, otherFy))
+                    << other << " " << otherFx << " " << otherFy;
+#endif
             }
         }
     }
