@@ -35,6 +35,30 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
     return rb | ga;
 }
 
+// x * y / 255, rounded, for 0..255 values.
+inline unsigned mul255(unsigned x, unsigned y) {
+    const unsigned t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// A texel times a vertex colour, every channel, alpha included (white leaves it as it is).
+inline uint32_t modulate(uint32_t texel, uint32_t colour) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= mul255((texel >> shift) & 0xFF, (colour >> shift) & 0xFF) << shift;
+    return out;
+}
+
+// `source` (straight alpha, vertex colour applied) drawn Normal over `dest`
+// on a pixel covered by `coverage` (0..255): the colour mixed in by the
+// source's alpha times the coverage, and that alpha added to the
+// destination's. A fully covered opaque source replaces `dest`; a clear one
+// leaves it.
+inline uint32_t blendNormal(uint32_t dest, uint32_t source, unsigned coverage) {
+    const unsigned a = mul255(source >> 24, coverage);
+    return mix(dest, source | 0xFF000000u, a + (a >> 7));
+}
+
 // The texel at fractions fx, fy (0 to 255, in 256ths) between four texels:
 // across each row first, then down.
 inline uint32_t bilinearWords(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight,
@@ -51,7 +75,8 @@ inline __m128i weightLanes(uint32_t f) {
     return _mm_unpacklo_epi64(_mm_shufflelo_epi16(both, 0x00), _mm_shufflelo_epi16(both, 0x55));
 }
 
-inline uint32_t bilinearLanes(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
+// The texel in the four low 16-bit lanes (the high ones hold no texel).
+inline __m128i bilinearLanes16(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     const __m128i wx = weightLanes(fx);  // (256 - fx) in the four low lanes, fx in the four high ones
     const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx);
@@ -60,8 +85,71 @@ inline uint32_t bilinearLanes(__m128i top, __m128i bottom, uint32_t fx, uint32_t
     const __m128i rows =
         _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), half), 8);
     const __m128i v = _mm_mullo_epi16(rows, weightLanes(fy));
-    const __m128i texel = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_unpackhi_epi64(v, v)), half), 8);
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(texel, zero)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_unpackhi_epi64(v, v)), half), 8);
+}
+
+inline uint32_t bilinearLanes(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(bilinearLanes16(top, bottom, fx, fy), _mm_setzero_si128())));
+}
+
+inline __m128i bilinearInside16(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy) {
+    return bilinearLanes16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x * 4)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x * 4)), fx, fy);
+}
+
+// Two bilinear samples at once, each between texel x and x + 1 of its two
+// rows (all inside the picture): the first in the four low 16-bit lanes, the
+// second in the high ones; bit for bit bilinearWords.
+inline __m128i bilinearPairInside16(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy,
+                                    const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, uint32_t nextFx,
+                                    uint32_t nextFy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto texels = [&](const uint8_t* row, size_t at) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at * 4)), zero);
+    };
+    // Lanes 0-3 of each weight pair hold 256 - f, lanes 4-7 f.
+    const __m128i wx = weightLanes(fx), nextWx = weightLanes(nextFx);
+    const __m128i top = _mm_mullo_epi16(texels(row0, x), wx), bottom = _mm_mullo_epi16(texels(row1, x), wx);
+    const __m128i nextTop = _mm_mullo_epi16(texels(nextRow0, nextX), nextWx);
+    const __m128i nextBottom = _mm_mullo_epi16(texels(nextRow1, nextX), nextWx);
+    // Across each row: [first | second] for the top rows, then the bottom ones.
+    const __m128i tops = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, nextTop), _mm_unpackhi_epi64(top, nextTop)), half), 8);
+    const __m128i bottoms = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(bottom, nextBottom), _mm_unpackhi_epi64(bottom, nextBottom)),
+                      half),
+        8);
+    // Then down: 256 - fy and fy of each sample, spread over its four lanes.
+    const __m128i wy = weightLanes(fy), nextWy = weightLanes(nextFy);
+    const __m128i up = _mm_unpacklo_epi64(wy, nextWy), down = _mm_unpackhi_epi64(wy, nextWy);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tops, up), _mm_mullo_epi16(bottoms, down)), half),
+                          8);
+}
+
+// Two pixels at a time in 16-bit lanes (pixel 0 in lanes 0-3, pixel 1 in
+// 4-7, channels R G B A), with the same sums and rounding as the word forms.
+inline __m128i widen(uint64_t twoPixels) {
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(twoPixels)), _mm_setzero_si128());
+}
+inline uint64_t narrow(__m128i lanes) {
+    return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes)));
+}
+
+// mul255 in every lane.
+inline __m128i mul255Lanes(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// blendNormal for two pixels; `coverage` in every lane.
+inline __m128i blendNormalLanes(__m128i dest, __m128i source, __m128i coverage) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m128i a = mul255Lanes(alpha, coverage);
+    const __m128i f = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    const __m128i opaque = _mm_or_si128(source, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(256), f)),
+                                      _mm_mullo_epi16(opaque, f));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
 }
 #endif
 

@@ -8,8 +8,11 @@
 
 namespace vesu {
 
+using pixels::blendNormal;
 using pixels::load;
 using pixels::mix;
+using pixels::modulate;
+using pixels::mul255;
 using pixels::putPlain;
 using pixels::store;
 
@@ -19,27 +22,16 @@ inline void fillWords(uint8_t* out, size_t n, uint32_t word) {
     for (size_t i = 0; i < n; ++i) store(out + i * 4, word);
 }
 
-// x * y / 255, rounded, for 0..255 values.
-inline unsigned mul8(unsigned x, unsigned y) {
-    const unsigned t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline uint32_t tint(uint32_t texel, unsigned r, unsigned g, unsigned b) {
-    return mul8(texel & 0xFF, r) | mul8((texel >> 8) & 0xFF, g) << 8 | mul8((texel >> 16) & 0xFF, b) << 16 |
-           (texel & 0xFF000000u);
-}
-
-// Writes a texel of alpha `a` (already including the vertex alpha and coverage).
-inline void put(uint8_t* out, uint32_t texel, unsigned a, BlendMode mode) {
-    if (a == 0) return;
+// A source word (vertex colour applied) drawn with `mode` on a pixel covered by `coverage`.
+inline void put(uint8_t* out, uint32_t source, unsigned coverage, BlendMode mode) {
     if (mode == BlendMode::Normal) {
-        const uint32_t s = texel | 0xFF000000u;
-        store(out, a == 255 ? s : mix(load(out), s, a + (a >> 7)));
+        store(out, blendNormal(load(out), source, coverage));
         return;
     }
-    // Additive: the texel scaled by its alpha, added with each channel held at 255; alpha kept.
-    const uint32_t d = load(out), scaled = mix(0, texel, a + (a >> 7));
+    // Additive: the colour scaled by its alpha, added with each channel held at 255; alpha kept.
+    const unsigned a = mul255(source >> 24, coverage);
+    if (a == 0) return;
+    const uint32_t d = load(out), scaled = mix(0, source & 0x00FFFFFFu, a + (a >> 7));
     uint32_t rb = (d & 0x00FF00FFu) + (scaled & 0x00FF00FFu);
     rb |= (rb & 0x01000100u) - ((rb & 0x01000100u) >> 8);
     const uint32_t g = std::min(0xFF00u, (d & 0xFF00u) + (scaled & 0xFF00u));
@@ -114,8 +106,11 @@ struct SpanColour {
             d[k] = int32_t(std::clamp(p.channel[k].dx, -512.0f, 512.0f) * 65536.0f);
         }
     }
-    void current(unsigned out[4]) const {
-        for (int k = 0; k < 4; ++k) out[k] = varies ? unsigned(std::clamp(c[k] >> 16, 0, 255)) : fixed[k];
+    // The colour as an RGBA word.
+    [[nodiscard]] uint32_t current() const {
+        uint32_t word = 0;
+        for (int k = 0; k < 4; ++k) word |= (varies ? uint32_t(std::clamp(c[k] >> 16, 0, 255)) : fixed[k]) << (8 * k);
+        return word;
     }
     void step() {
         if (varies)
@@ -123,10 +118,107 @@ struct SpanColour {
     }
 };
 
-inline void emit(uint8_t* out, uint32_t texel, const unsigned rgba[4], unsigned coverage, const Paint& p) {
-    const unsigned texelAlpha = p.sourceOpaque ? 255 : texel >> 24;
-    if (rgba[0] != 255 || rgba[1] != 255 || rgba[2] != 255) texel = tint(texel, rgba[0], rgba[1], rgba[2]);
-    put(out, texel & 0x00FFFFFFu, mul8(mul8(texelAlpha, rgba[3]), coverage), p.mode);
+inline void emit(uint8_t* out, uint32_t texel, uint32_t colour, unsigned coverage, const Paint& p) {
+    if (p.sourceOpaque) texel |= 0xFF000000u;
+    put(out, colour == 0xFFFFFFFFu ? texel : modulate(texel, colour), coverage, p.mode);
+}
+
+#if defined(__SSE2__)
+// SpanColour two pixels at a time, in 16-bit lanes (see pixels::widen).
+class LaneColour {
+public:
+    explicit LaneColour(const SpanColour& colour) : varies_(colour.varies) {
+        if (!varies_) {
+            const __m128i word = _mm_cvtsi32_si128(int(colour.current()));
+            fixed_ = _mm_unpacklo_epi8(_mm_unpacklo_epi32(word, word), _mm_setzero_si128());
+            return;
+        }
+        c_ = _mm_setr_epi32(colour.c[0], colour.c[1], colour.c[2], colour.c[3]);
+        d_ = _mm_setr_epi32(colour.d[0], colour.d[1], colour.d[2], colour.d[3]);
+    }
+    // The next two pixels' colours, and a step past them.
+    __m128i pair() {
+        if (!varies_) return fixed_;
+        const __m128i first = c_, second = _mm_add_epi32(c_, d_);
+        c_ = _mm_add_epi32(second, d_);
+        return held(_mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16)));
+    }
+    // The next pixel's colour (low lanes) and a step past it.
+    __m128i one() {
+        if (!varies_) return fixed_;
+        const __m128i first = c_;
+        c_ = _mm_add_epi32(c_, d_);
+        const __m128i lanes = _mm_srai_epi32(first, 16);
+        return held(_mm_packs_epi32(lanes, lanes));
+    }
+
+private:
+    static __m128i held(__m128i lanes) {
+        return _mm_min_epi16(_mm_max_epi16(lanes, _mm_setzero_si128()), _mm_set1_epi16(255));
+    }
+
+    bool varies_;
+    __m128i fixed_ = _mm_setzero_si128(), c_ = _mm_setzero_si128(), d_ = _mm_setzero_si128();
+};
+#endif
+
+// Texels of a span, one after the other: `next()` as a word and, with SSE2,
+// `next16()` in the four low 16-bit lanes.
+struct WhiteTexels {
+    uint32_t next() { return 0xFFFFFFFFu; }
+#if defined(__SSE2__)
+    __m128i next16() { return _mm_set1_epi16(255); }
+    __m128i pair16() { return _mm_set1_epi16(255); }
+#endif
+};
+
+struct RowTexels {
+    const uint8_t* in;
+    uint32_t next() {
+        const uint32_t texel = load(in);
+        in += 4;
+        return texel;
+    }
+#if defined(__SSE2__)
+    __m128i next16() { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(next())), _mm_setzero_si128()); }
+    __m128i pair16() {
+        uint64_t two;
+        std::memcpy(&two, in, 8);
+        in += 8;
+        return pixels::widen(two);
+    }
+#endif
+};
+
+// Draws `n` texels with the span's colour and coverage: with SSE2, two
+// pixels at a time when drawing Normal (the same bytes as emit gives).
+template <class Texels>
+void blendSpan(const Paint& p, uint8_t* out, int n, Texels texels, const SpanColour& colour, unsigned coverage) {
+#if defined(__SSE2__)
+    if (p.mode == BlendMode::Normal) {
+        LaneColour lanes(colour);
+        const __m128i cover = _mm_set1_epi16(short(coverage));
+        const __m128i alpha = p.sourceOpaque ? _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0) : _mm_setzero_si128();
+        int i = 0;
+        for (; i + 2 <= n; i += 2, out += 8) {
+            const __m128i source = _mm_or_si128(texels.pair16(), alpha);
+            uint64_t dest;
+            std::memcpy(&dest, out, 8);
+            const uint64_t blended =
+                pixels::narrow(pixels::blendNormalLanes(pixels::widen(dest), pixels::mul255Lanes(source, lanes.pair()), cover));
+            std::memcpy(out, &blended, 8);
+        }
+        if (i < n) {
+            const __m128i source = _mm_or_si128(texels.next16(), alpha);
+            const __m128i blended =
+                pixels::blendNormalLanes(pixels::widen(load(out)), pixels::mul255Lanes(source, lanes.one()), cover);
+            store(out, uint32_t(pixels::narrow(blended)));
+        }
+        return;
+    }
+#endif
+    SpanColour stepped = colour;
+    for (int i = 0; i < n; ++i, out += 4, stepped.step()) emit(out, texels.next(), stepped.current(), coverage, p);
 }
 
 void paintUntextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
@@ -137,11 +229,7 @@ void paintUntextured(const Paint& p, uint8_t* out, int n, float xc, float yc, un
         fillWords(out, size_t(n), word);
         return;
     }
-    unsigned rgba[4];
-    for (int i = 0; i < n; ++i, out += 4, colour.step()) {
-        colour.current(rgba);
-        put(out, rgba[0] | rgba[1] << 8 | rgba[2] << 16, mul8(rgba[3], coverage), p.mode);
-    }
+    blendSpan(p, out, n, WhiteTexels(), colour, coverage);
 }
 
 // A span whose texels need no colour, coverage or vertex alpha: drawn Normal
@@ -168,65 +256,104 @@ bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, floa
         pixels::putPlainRow(out, in, size_t(n));
         return true;
     }
-    SpanColour colour(p, xc, yc);
-    unsigned rgba[4];
-    for (int i = 0; i < n; ++i, out += 4, in += 4, colour.step()) {
-        colour.current(rgba);
-        emit(out, load(in), rgba, coverage, p);
-    }
+    blendSpan(p, out, n, RowTexels{in}, SpanColour(p, xc, yc), coverage);
     return true;
 }
 
-template <bool Smooth, bool Clamp, bool Plain>
-void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt, SpanColour colour,
-                unsigned coverage) {
-    const int maxX = p.sw - 1, maxY = p.sh - 1;
-    const size_t stride = size_t(p.sw);
-    const bool opaque = p.sourceOpaque;
-    unsigned rgba[4];
-    for (int i = 0; i < n; ++i, out += 4, s += ds, t += dt) {
-        uint32_t texel;
-        int x = s >> 16, y = t >> 16;
-        if (Smooth) {
-            int x1 = x + 1, y1 = y + 1;
-            if (Clamp) {
-                x1 = std::clamp(x1, 0, maxX);
-                y1 = std::clamp(y1, 0, maxY);
-                x = std::clamp(x, 0, maxX);
-                y = std::clamp(y, 0, maxY);
-            }
-            const uint8_t* row0 = p.texels + size_t(y) * stride * 4;
-            const uint8_t* row1 = p.texels + size_t(y1) * stride * 4;
-            const uint32_t fx = uint32_t(s >> 8) & 0xFF, fy = uint32_t(t >> 8) & 0xFF;
-            if (Clamp)
-                texel = pixels::bilinearWords(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4),
-                                              load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx, fy);
-            else
-                texel = pixels::bilinearInside(row0, row1, size_t(x), fx, fy);
-        } else {
-            if (Clamp) {
-                x = std::clamp(x, 0, maxX);
-                y = std::clamp(y, 0, maxY);
-            }
-            texel = load(p.texels + (size_t(y) * stride + size_t(x)) * 4);
+// Texels sampled along a span from 16.16 fixed-point s, t, stepping ds, dt:
+// bilinear (Smooth) or nearest, every tap clamped to the picture (Clamp) or
+// known to lie inside it.
+// (The picture's fields are copied in, so that the loops keep them in
+// registers rather than reading them again after every store.)
+template <bool Smooth, bool Clamp>
+struct SampledTexels {
+    const uint8_t* texels;
+    int sw, sh;
+    int32_t s, t, ds, dt;
+
+    SampledTexels(const Paint& p, int32_t s0, int32_t t0, int32_t dsdx, int32_t dtdx)
+        : texels(p.texels), sw(p.sw), sh(p.sh), s(s0), t(t0), ds(dsdx), dt(dtdx) {}
+
+    // The row pointers, the column and the fractions of the next sample; a step past it.
+    void tap(const uint8_t*& row0, const uint8_t*& row1, int& x, int& x1, uint32_t& fx, uint32_t& fy) {
+        const size_t stride = size_t(sw) * 4;
+        x = s >> 16;
+        int y = t >> 16, y1 = y + 1;
+        x1 = x + 1;
+        if (Clamp) {
+            x1 = std::clamp(x1, 0, sw - 1);
+            y1 = std::clamp(y1, 0, sh - 1);
+            x = std::clamp(x, 0, sw - 1);
+            y = std::clamp(y, 0, sh - 1);
         }
-        if (Plain) {
-            putPlain(out, texel, opaque);
-        } else {
-            colour.current(rgba);
-            emit(out, texel, rgba, coverage, p);
-            colour.step();
-        }
+        row0 = texels + size_t(y) * stride;
+        row1 = texels + size_t(y1) * stride;
+        fx = uint32_t(s >> 8) & 0xFF;
+        fy = uint32_t(t >> 8) & 0xFF;
+        s += ds;
+        t += dt;
     }
-}
+    uint32_t next() {
+        const uint8_t *row0, *row1;
+        int x, x1;
+        uint32_t fx, fy;
+        tap(row0, row1, x, x1, fx, fy);
+        if (!Smooth) return load(row0 + size_t(x) * 4);
+        if (Clamp)
+            return pixels::bilinearWords(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4),
+                                         load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx, fy);
+        return pixels::bilinearInside(row0, row1, size_t(x), fx, fy);
+    }
+#if defined(__SSE2__)
+    __m128i next16() {
+        if (!Smooth || Clamp) return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(next())), _mm_setzero_si128());
+        const uint8_t *row0, *row1;
+        int x, x1;
+        uint32_t fx, fy;
+        tap(row0, row1, x, x1, fx, fy);
+        return pixels::bilinearInside16(row0, row1, size_t(x), fx, fy);
+    }
+    // The next two texels: the first in the low lanes, the second in the high ones.
+    __m128i pair16() {
+        if (!Smooth || Clamp) {
+            const __m128i first = next16();  // in order: arguments may be evaluated either way
+            return _mm_unpacklo_epi64(first, next16());
+        }
+        const uint8_t *row0, *row1, *nextRow0, *nextRow1;
+        int x, x1, nextX;
+        uint32_t fx, fy, nextFx, nextFy;
+        tap(row0, row1, x, x1, fx, fy);
+        tap(nextRow0, nextRow1, nextX, x1, nextFx, nextFy);
+        return pixels::bilinearPairInside16(row0, row1, size_t(x), fx, fy, nextRow0, nextRow1, size_t(nextX), nextFx,
+                                            nextFy);
+    }
+#endif
+};
 
 template <bool Smooth, bool Clamp>
 void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
                 const SpanColour& colour, unsigned coverage) {
-    if (isPlain(p, coverage))
-        sampleSpan<Smooth, Clamp, true>(p, out, n, s, t, ds, dt, colour, coverage);
-    else
-        sampleSpan<Smooth, Clamp, false>(p, out, n, s, t, ds, dt, colour, coverage);
+    SampledTexels<Smooth, Clamp> texels(p, s, t, ds, dt);
+    if (!isPlain(p, coverage)) {
+        blendSpan(p, out, n, texels, colour, coverage);
+        return;
+    }
+    const bool sourceOpaque = p.sourceOpaque;
+    int i = 0;
+#if defined(__SSE2__)
+    constexpr uint64_t kOpaque = 0xFF000000FF000000ull;
+    for (; i + 2 <= n; i += 2, out += 8) {
+        const uint64_t two = pixels::narrow(texels.pair16());
+        if (sourceOpaque || (two & kOpaque) == kOpaque) {
+            const uint64_t opaque = two | kOpaque;
+            std::memcpy(out, &opaque, 8);
+        } else {
+            putPlain(out, uint32_t(two), false);
+            putPlain(out + 4, uint32_t(two >> 32), false);
+        }
+    }
+#endif
+    for (; i < n; ++i, out += 4) putPlain(out, texels.next(), sourceOpaque);
 }
 
 void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
@@ -268,9 +395,9 @@ void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
     if (coverage == 0) return;
     uint8_t* out = image.getPixels() + (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
     const float xc = float(x) + 0.5f, yc = float(y) + 0.5f;
-    unsigned rgba[4];
+    uint32_t colour = 0;
     for (int k = 0; k < 4; ++k)
-        rgba[k] = p.uniform ? p.colour[k] : unsigned(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255));
+        colour |= (p.uniform ? p.colour[k] : uint32_t(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255))) << (8 * k);
     uint32_t texel = 0x00FFFFFFu;
     if (p.texels) {
         const int maxX = p.sw - 1, maxY = p.sh - 1;
@@ -288,10 +415,10 @@ void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
             texel = at(ix, iy);
         }
     } else {
-        texel = rgba[0] | rgba[1] << 8 | rgba[2] << 16 | 0xFF000000u;
-        rgba[0] = rgba[1] = rgba[2] = 255;
+        texel = colour | 0xFF000000u;
+        colour |= 0x00FFFFFFu;
     }
-    emit(out, texel, rgba, coverage, p);
+    emit(out, texel, colour, coverage, p);
 }
 
 void paintRun(const Paint& p, Image& image, int y, int x0, int x1, unsigned coverage) {

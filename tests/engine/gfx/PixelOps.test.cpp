@@ -58,6 +58,16 @@ TEST(PixelOps, BilinearInsideMatchesThreeMixes) {
                 ASSERT_EQ(bilinearWords(load(top + x * 4), load(top + x * 4 + 4), load(bottom + x * 4),
                                         load(bottom + x * 4 + 4), fx, fy),
                           want);
+#if defined(__SSE2__)
+                // Paired with a sample elsewhere (other rows, column and fractions) in the high lanes.
+                const size_t other = 62 - x;
+                const uint32_t otherFx = 255 - fx, otherFy = (fy * 7) & 0xFF;
+                const uint64_t pair = narrow(
+                    bilinearPairInside16(top, bottom, x, fx, fy, bottom, top, other, otherFx, otherFy));
+                ASSERT_EQ(uint32_t(pair), want) << x << " " << fx << " " << fy;
+                ASSERT_EQ(uint32_t(pair >> 32), bilinearInside(bottom, top, other, otherFx, otherFy))
+                    << other << " " << otherFx << " " << otherFy;
+#endif
             }
         }
     }
@@ -84,3 +94,30 @@ TEST(PixelOps, PlainRowMatchesPixelByPixel) {
         }
     }
 }
+
+// mul255 is x * y / 255 rounded to the nearest, for every pair of channel values.
+TEST(PixelOps, Mul255RoundsTheProductOver255) {
+    for (unsigned x = 0; x < 256; ++x)
+        for (unsigned y = 0; y < 256; ++y) ASSERT_EQ(mul255(x, y), (x * y * 2 + 255) / 510) << x << " " << y;
+}
+
+#if defined(__SSE2__)
+// Two pixels blended in 16-bit lanes against modulate and blendNormal word by
+// word: every alpha class, white and other colours, coverage from none to full.
+TEST(PixelOps, TwoPixelBlendMatchesTheWordForms) {
+    uint32_t seed = 11;
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x3CB4B4B4u, 0xFFE4F1F6u, 0x64287BC8u, 0x00FFFFFFu};
+    for (int k = 0; k < 20000; ++k) {
+        const uint32_t texel[2] = {texelFrom(seed), texelFrom(seed)}, dest[2] = {texelFrom(seed), texelFrom(seed)};
+        const uint32_t colour = k % 2 ? colours[k / 2 % 5] : texelFrom(seed);
+        const unsigned coverage = k % 3 == 0 ? 255 : k % 3 == 1 ? seed >> 24 : 0;
+        const uint64_t pack = [](const uint32_t* w) { return uint64_t(w[0]) | uint64_t(w[1]) << 32; }(texel);
+        const __m128i source = mul255Lanes(widen(pack), widen(uint64_t(colour) | uint64_t(colour) << 32));
+        const uint64_t got = narrow(blendNormalLanes(widen(uint64_t(dest[0]) | uint64_t(dest[1]) << 32), source,
+                                                     _mm_set1_epi16(short(coverage))));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(uint32_t(got >> (32 * i)), blendNormal(dest[i], modulate(texel[i], colour), coverage))
+                << std::hex << texel[i] << " " << colour << " " << dest[i] << " " << std::dec << coverage;
+    }
+}
+#endif

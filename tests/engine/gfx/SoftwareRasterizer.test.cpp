@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/AutoreleasePool.h"
@@ -149,6 +150,78 @@ TEST_F(SoftwareRasterizerTest, DrawingIsClippedToTheClipRect) {
                 EXPECT_TRUE(x >= 2 && x < 6 && y >= 3 && y < 8) << x << "," << y;
             }
     EXPECT_EQ(drawn, 20);
+}
+
+// Texels times a vertex colour, blended over a busy translucent background,
+// as the blend equations give them worked out in floating point: spans of
+// odd and even widths, texels copied one to one (a picture of many colours)
+// and sampled at twice the size (one colour, so sampling cannot move it).
+TEST_F(SoftwareRasterizerTest, TintedAndTranslucentSpansFollowTheBlendEquations) {
+    struct Case {
+        BlendMode mode;
+        Color4B colour, texel;
+        bool sourceOpaque;
+    };
+    const Case cases[] = {
+        {BlendMode::Normal, {255, 255, 255, 255}, {200, 100, 50, 255}, true},
+        {BlendMode::Normal, {180, 180, 180, 60}, {200, 100, 50, 255}, true},    // the print through the paper
+        {BlendMode::Normal, {246, 241, 228, 255}, {255, 255, 255, 255}, true},  // lit paper
+        {BlendMode::Normal, {255, 255, 255, 255}, {90, 200, 250, 140}, false},  // a soft sprite
+        {BlendMode::Normal, {200, 120, 40, 100}, {90, 200, 250, 140}, false},
+        {BlendMode::Normal, {10, 250, 128, 255}, {255, 0, 77, 0}, false},       // clear texels leave it
+        {BlendMode::Additive, {255, 255, 255, 255}, {90, 200, 250, 140}, false},
+        {BlendMode::Additive, {200, 120, 40, 100}, {250, 250, 250, 255}, true},
+    };
+    auto expected = [](const Case& c, Color4B texel, Color4B d) {
+        auto tinted = [](double t, double c) { return t * c / 255.0; };
+        const double sa = tinted(c.sourceOpaque ? 255 : texel.a, c.colour.a) / 255.0;
+        const double s[3] = {tinted(texel.r, c.colour.r), tinted(texel.g, c.colour.g), tinted(texel.b, c.colour.b)};
+        const double dest[3] = {double(d.r), double(d.g), double(d.b)};
+        double out[4];
+        for (int k = 0; k < 3; ++k)
+            out[k] = c.mode == BlendMode::Normal ? s[k] * sa + dest[k] * (1 - sa) : std::min(255.0, dest[k] + s[k] * sa);
+        out[3] = c.mode == BlendMode::Normal ? sa * 255 + d.a * (1 - sa) : d.a;
+        return Color4B(uint8_t(std::lround(out[0])), uint8_t(std::lround(out[1])), uint8_t(std::lround(out[2])),
+                       uint8_t(std::lround(out[3])));
+    };
+    auto background = [](int x, int y) { return Color4B(uint8_t(x * 37), uint8_t(y * 53), uint8_t(x * y * 11), uint8_t(90 + x * 13)); };
+    for (const Case& c : cases) {
+        for (int width : {1, 2, 5, 8}) {
+            for (bool scaled : {false, true}) {
+                Image texture(scaled ? width : width * 2, 2);
+                for (int y = 0; y < texture.getHeight(); ++y)
+                    for (int x = 0; x < texture.getWidth(); ++x)
+                        texture.setPixel(x, y, scaled ? c.texel
+                                                      : Color4B(uint8_t(c.texel.r - x * 9), uint8_t(c.texel.g + y * 40),
+                                                                uint8_t(c.texel.b ^ (x * 16)), c.texel.a));
+                Image canvas(12, 4);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 12; ++x) canvas.setPixel(x, y, background(x, y));
+                const Image before = canvas;
+                // Texels 0..width of the picture (every texel of the scaled one, stretched twice).
+                const float u1 = scaled ? 1.0f : 0.5f, x1 = 1.0f + float(width) * (scaled ? 2.0f : 1.0f);
+                const Color4B k = c.colour;
+                const Vertex quad[4] = {{1, 1, 0, 0, k.r, k.g, k.b, k.a},
+                                        {x1, 1, u1, 0, k.r, k.g, k.b, k.a},
+                                        {x1, 3, u1, 1, k.r, k.g, k.b, k.a},
+                                        {1, 3, 0, 1, k.r, k.g, k.b, k.a}};
+                SoftwareRasterizer::drawPolygon(RasterTarget{&canvas, PixelRect{0, 0, 12, 4}, false},
+                                                RasterSource{&texture, true, c.sourceOpaque}, quad, 4, 0, c.mode);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const bool inside = y >= 1 && y < 3 && x >= 1 && x < int(x1);
+                        const Color4B texel = inside ? texture.getPixel(scaled ? (x - 1) / 2 : x - 1, y - 1) : Color4B();
+                        const Color4B want = inside ? expected(c, texel, before.getPixel(x, y)) : before.getPixel(x, y);
+                        const Color4B got = canvas.getPixel(x, y);
+                        EXPECT_TRUE(testkit::near(got, want, 1))
+                            << "case " << (&c - cases) << ", width " << width << (scaled ? " scaled" : "") << ", pixel "
+                            << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
+                            << int(got.a) << ", want " << int(want.r) << " " << int(want.g) << " " << int(want.b)
+                            << " " << int(want.a);
+                    }
+            }
+        }
+    }
 }
 
 }  // namespace
