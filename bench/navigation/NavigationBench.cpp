@@ -215,6 +215,7 @@ void turnByButton(benchmark::State& state, SceneList from) {
         state.SetIterationTime(timeFrames(start, 200, longest, [] { return !book().runningScene()->isTransition(); }));
     }
     state.counters["longest_frame_ms"] = longest;
+    manager->setManualFlipPage(true);  // the reader's default, which the benchmarks after this one expect
 }
 
 const bool kButtonTurnsRegistered = [] {
@@ -258,11 +259,15 @@ void BM_CoverFrameWithTheCornerCurled(benchmark::State& state) {
         }
         director->setRenderer(window.get());
     }
+    SceneManager::getInstance()->setManualFlipPage(true);  // pages turned by curl
     SceneManager::getInstance()->switchPage(SceneList::MainMenu, TransitionList::None, false);
     book().step(120);  // the intro has ended: the cover can be turned
     MainMenuScene* cover = MainMenuScene::getInstance();
-    cover->curlPage(vesu::Point(1340, 30), false);
-    cover->curlPage(vesu::Point(820, 200), false);
+    if (!cover->curlPage(vesu::Point(1340, 30), false) || !cover->curlPage(vesu::Point(820, 200), false)) {
+        state.SkipWithError("the cover's corner did not curl");
+        director->setRenderer(offscreen);
+        return;
+    }
     for (auto _ : state) book().step(1);
     state.SetLabel(director->getRenderer()->getBackendName());
     director->setRenderer(offscreen);
