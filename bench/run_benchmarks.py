@@ -98,6 +98,8 @@ def read_through(build, runs):
         turns.append(max(longest))
         switches.append(max(other or [0.0]))
         peaks.append(float(peak.group(1)))
+        print("bench: read-through %s by %s: longest turn %.1f ms, longest other switch %.1f ms, peak memory %.1f MB"
+              % (language, mode, turns[-1], switches[-1], peaks[-1]), file=sys.stderr, flush=True)
     return {"turn-frame": (median(turns), "ms"), "switch-frame": (median(switches), "ms"),
             "peak-memory": (median(peaks), "MB")}
 
