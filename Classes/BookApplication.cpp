@@ -38,9 +38,7 @@ bool BookApplication::applicationDidFinishLaunching() {
     if (designWidth > kMaxDesignWidth) designWidth = kMaxDesignWidth;
     surface.setDesignResolutionSize(designWidth, kDesignHeight, vesu::ResolutionPolicy::NoBorder);
     // The shelf's double-size pictures are decoded no larger than they show on this screen.
-    vesu::TextureCache& pictures = vesu::TextureCache::getInstance();
-    pictures.setPixelsPerPoint(surface.getPixelsPerPoint());
-    Library::declarePictureScales(pictures);
+    Library::declarePictureScales(vesu::TextureCache::getInstance());
 
     vesu::Size frame = surface.getFrameSize();
     vesu::Log::info("frame size %f x %f", static_cast<double>(frame.width), static_cast<double>(frame.height));

@@ -122,9 +122,6 @@ void DesktopHost::attachEngine() {
 void DesktopHost::updateFrameSize() {
     PixelSize pixels = renderer_->getOutputSize();
     Surface::shared().setFrameSize(float(pixels.width), float(pixels.height));
-    // Pictures decoded reduced from now on follow the new size (those decoded keep theirs).
-    if (Surface::shared().hasDesignResolution())
-        TextureCache::getInstance().setPixelsPerPoint(Surface::shared().getPixelsPerPoint());
     windowInput_.setSurfaceSize(float(pixels.width), float(pixels.height));
     if (window_) {
         PixelSize units = window_->getWindowSize();

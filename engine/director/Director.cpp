@@ -49,6 +49,11 @@ Director::Director()
         std::string disk = FileUtils::getInstance().diskPathForAsset(name);
         return disk.empty() ? name : disk;
     });
+    // Pictures drawn small are decoded for the screen as it is when they are decoded.
+    TextureCache::getInstance().setPixelsPerPointSource([] {
+        const Surface* surface = Director::hasInstance() ? Director::getInstance()->getSurface() : nullptr;
+        return surface ? surface->getPixelsPerPoint() : 1.0f;
+    });
 }
 
 Director::~Director() = default;

@@ -274,44 +274,44 @@ struct SampledTexels {
     SampledTexels(const Paint& p, int32_t s0, int32_t t0, int32_t dsdx, int32_t dtdx)
         : texels(p.texels), sw(p.sw), sh(p.sh), s(s0), t(t0), ds(dsdx), dt(dtdx) {}
 
-    // The row pointers, the column and the fractions of the next sample; a step past it.
-    void tap(const uint8_t*& row0, const uint8_t*& row1, int& x, int& x1, uint32_t& fx, uint32_t& fy) {
+    // Where the next sample lies: its two rows, its column and the next one,
+    // and its fractions.
+    struct Tap {
+        const uint8_t* row0;
+        const uint8_t* row1;
+        int x, x1;
+        uint32_t fx, fy;
+    };
+    // The next sample's tap; a step past it.
+    Tap tap() {
         const size_t stride = size_t(sw) * 4;
-        x = s >> 16;
-        int y = t >> 16, y1 = y + 1;
-        x1 = x + 1;
+        int x = s >> 16, y = t >> 16, x1 = x + 1, y1 = y + 1;
         if (Clamp) {
             x1 = std::clamp(x1, 0, sw - 1);
             y1 = std::clamp(y1, 0, sh - 1);
             x = std::clamp(x, 0, sw - 1);
             y = std::clamp(y, 0, sh - 1);
         }
-        row0 = texels + size_t(y) * stride;
-        row1 = texels + size_t(y1) * stride;
-        fx = uint32_t(s >> 8) & 0xFF;
-        fy = uint32_t(t >> 8) & 0xFF;
+        const Tap at{texels + size_t(y) * stride, texels + size_t(y1) * stride, x, x1, uint32_t(s >> 8) & 0xFF,
+                     uint32_t(t >> 8) & 0xFF};
         s += ds;
         t += dt;
+        return at;
     }
     uint32_t next() {
-        const uint8_t *row0, *row1;
-        int x, x1;
-        uint32_t fx, fy;
-        tap(row0, row1, x, x1, fx, fy);
-        if (!Smooth) return load(row0 + size_t(x) * 4);
+        const Tap at = tap();
+        if (!Smooth) return load(at.row0 + size_t(at.x) * 4);
         if (Clamp)
-            return pixels::bilinearWords(load(row0 + size_t(x) * 4), load(row0 + size_t(x1) * 4),
-                                         load(row1 + size_t(x) * 4), load(row1 + size_t(x1) * 4), fx, fy);
-        return pixels::bilinearInside(row0, row1, size_t(x), fx, fy);
+            return pixels::bilinearWords(load(at.row0 + size_t(at.x) * 4), load(at.row0 + size_t(at.x1) * 4),
+                                         load(at.row1 + size_t(at.x) * 4), load(at.row1 + size_t(at.x1) * 4), at.fx,
+                                         at.fy);
+        return pixels::bilinearInside(at.row0, at.row1, size_t(at.x), at.fx, at.fy);
     }
 #if defined(__SSE2__)
     __m128i next16() {
         if (!Smooth || Clamp) return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(next())), _mm_setzero_si128());
-        const uint8_t *row0, *row1;
-        int x, x1;
-        uint32_t fx, fy;
-        tap(row0, row1, x, x1, fx, fy);
-        return pixels::bilinearInside16(row0, row1, size_t(x), fx, fy);
+        const Tap at = tap();
+        return pixels::bilinearInside16(at.row0, at.row1, size_t(at.x), at.fx, at.fy);
     }
     // The next two texels: the first in the low lanes, the second in the high ones.
     __m128i pair16() {
@@ -319,13 +319,10 @@ struct SampledTexels {
             const __m128i first = next16();  // in order: arguments may be evaluated either way
             return _mm_unpacklo_epi64(first, next16());
         }
-        const uint8_t *row0, *row1, *nextRow0, *nextRow1;
-        int x, x1, nextX;
-        uint32_t fx, fy, nextFx, nextFy;
-        tap(row0, row1, x, x1, fx, fy);
-        tap(nextRow0, nextRow1, nextX, x1, nextFx, nextFy);
-        return pixels::bilinearPairInside16(row0, row1, size_t(x), fx, fy, nextRow0, nextRow1, size_t(nextX), nextFx,
-                                            nextFy);
+        const Tap a = tap();
+        const Tap b = tap();
+        return pixels::bilinearPairInside16(a.row0, a.row1, size_t(a.x), a.fx, a.fy, b.row0, b.row1, size_t(b.x),
+                                            b.fx, b.fy);
     }
 #endif
 };

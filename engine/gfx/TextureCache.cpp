@@ -181,17 +181,14 @@ void TextureCache::setDrawnScale(const std::string& path, float scale) {
     else drawnScales_.erase(resolve(path));
 }
 
-void TextureCache::setPixelsPerPoint(float pixels) {
-    if (pixels > 0.0f) pixelsPerPoint_ = pixels;
-}
-
 int TextureCache::getReductionFor(const std::string& path) const { return reductionOf(resolve(path)); }
 
 int TextureCache::reductionOf(const std::string& fullPath) const {
     auto found = drawnScales_.find(fullPath);
     if (found == drawnScales_.end()) return 1;
     // The screen pixels one pixel of the file covers; a little slack keeps 0.5 of 1 at a reduction of 2.
-    const float shown = found->second * pixelsPerPoint_;
+    const float perPoint = pixelsPerPoint_ ? pixelsPerPoint_() : 1.0f;
+    const float shown = found->second * (perPoint > 0.0f ? perPoint : 1.0f);
     return std::clamp(int(std::floor(1.0f / shown + 1e-3f)), 1, kMaxReduction);
 }
 

@@ -42,12 +42,14 @@ public:
     // Pictures drawn much smaller than their pixels are decoded reduced (see
     // Texture): the file at `path` (resolved now: set the resolver first) is
     // drawn at `scale` of its size at most, in design points, wherever it is
-    // used. With the screen's pixels per design point (1 until set), a picture
+    // used. With the screen's pixels per design point (asked of the source below
+    // each time a reduction is chosen; 1 while there is none), a picture
     // at least twice as large as it shows is decoded a whole number of times
     // smaller on each side, no smaller than it shows. Applies to decodes asked
     // for from then on; a scale of 1 or more, or not positive, forgets the path's.
     void setDrawnScale(const std::string& path, float scale);
-    void setPixelsPerPoint(float pixels);
+    // Engine thread. The director gives its surface's, so a reduction follows the screen's size.
+    void setPixelsPerPointSource(std::function<float()> source) { pixelsPerPoint_ = std::move(source); }
     // How many times smaller than its file the picture at `path` is decoded now (1: not reduced).
     [[nodiscard]] int getReductionFor(const std::string& path) const;
 
@@ -122,7 +124,7 @@ private:
     std::vector<std::thread> workers_;
     std::unordered_map<std::string, std::set<std::string>> prefetchGroups_;  // full path -> groups that asked
     std::unordered_map<std::string, float> drawnScales_;  // full path -> largest scale it is drawn at
-    float pixelsPerPoint_ = 1.0f;
+    std::function<float()> pixelsPerPoint_;
 };
 
 }  // namespace vesu

@@ -250,7 +250,7 @@ TEST_F(TextureCacheAhead, APictureDrawnSmallIsDecodedReducedToWhatTheScreenShows
             SCOPED_TRACE(testing::Message() << "scale " << c.drawnScale << ", " << c.pixelsPerPoint
                                             << " pixels a point, " << (ahead ? "decoded ahead" : "decoded here"));
             cache.removeAllTextures();
-            cache.setPixelsPerPoint(c.pixelsPerPoint);
+            cache.setPixelsPerPointSource([perPoint = c.pixelsPerPoint] { return perPoint; });
             cache.setDrawnScale(wall, c.drawnScale);
             EXPECT_EQ(cache.getReductionFor(wall), c.reduction);
             if (ahead) {
