@@ -2,26 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageHeader.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
 // The book's own files in the data folder. A file name here or beginning
-// with one of the prefixes is never taken for a cover.
-const char* const kBookFiles[] = {
-    "dlc.txt",
-    "dlc.txt.tmp",  // the cached catalogue and its atomic write
-    "profile_pic.png",
-    "profile_pic.partial.png",  // the child's photo
-    "settings.json",
-    "settings.json.tmp",  // the stored settings
-    "dlc-cover.partial.png",
-    "dlc-cover.partial.jpg",  // a cover being written
-};
-const char* const kBookFilePrefixes[] = {"settings.json.damaged-"};
+// with one of the prefixes (their temporaries and damaged copies kept
+// aside) is never taken for a cover.
+const char* const kBookFiles[] = {"dlc.txt", "profile_pic.png", "settings.json"};
+const char* const kBookFilePrefixes[] = {"dlc.txt.", "profile_pic.", "settings.json."};
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -69,12 +61,9 @@ bool CoverFile::write(const std::string& folder, const std::string& name, const 
         return false;
     vesu::Image picture = vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name);
     if (picture.isEmpty()) return false;
-    std::string partial =
-        folder + (format == Format::Png ? "/dlc-cover.partial.png" : "/dlc-cover.partial.jpg");
-    std::string path = folder + "/" + name;
-    if (!picture.saveToFile(partial) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    // saveToFile picks the encoder from the extension; ".png" or ".jpg" may sit
+    // anywhere in a cover's name, so the encoder is asked by the format.
+    std::string encoded;
+    if (!picture.encode(format == Format::Png ? "cover.png" : "cover.jpg", encoded)) return false;
+    return vesu::FileUtils::getInstance().getFileWriter().write(folder + "/" + name, encoded);
 }

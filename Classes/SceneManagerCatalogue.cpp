@@ -92,9 +92,8 @@ void SceneManager::load() {
 void SceneManager::save() {
     std::string path = FileOperation::getFilePath() + kCatalogueFile;
     Log::info("SAVING TO PATH = \n%s \n", path.c_str());
-    // Written whole under a temporary name and renamed into place, so a cut-off
-    // write never leaves half a catalogue behind.
-    if (!vesu::FileUtils::writeFileAtomically(path, catalogueText_))
+    // Written atomically, so a cut-off write never leaves half a catalogue behind.
+    if (!vesu::FileUtils::getInstance().getFileWriter().write(path, catalogueText_))
         Log::info("CANNOT CREATE FILE PATH = \n%s \n", path.c_str());
 }
 
