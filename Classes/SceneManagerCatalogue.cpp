@@ -29,6 +29,12 @@ bool isReadableFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ignored);
 }
 
+// An empty file is no picture: an earlier build could leave one after a failed write.
+bool hasCoverFile(const std::string& path) {
+    std::error_code ignored;
+    return isReadableFile(path) && std::filesystem::file_size(path, ignored) > 0;
+}
+
 void logRefusedCover(const std::string& name) {
     Log::error(
         "CATALOGUE: cover \"%s\" is not a plain file name; it is neither requested nor written, and its "
@@ -78,7 +84,7 @@ void SceneManager::load() {
             catalogue_.push_back(entry);
             if (!CoverFile::isPlainFileName(entry.IMG_URL)) {
                 logRefusedCover(entry.IMG_URL);
-            } else if (!isReadableFile(folder + "/" + entry.IMG_URL)) {
+            } else if (!hasCoverFile(folder + "/" + entry.IMG_URL)) {
                 Log::info("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = %s", entry.IMG_URL.c_str());
                 downloadImage(entry.IMG_URL.c_str());
             } else {

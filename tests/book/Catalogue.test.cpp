@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -18,11 +19,13 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/CatalogueFixture.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/LocalCatalogueServer.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -37,6 +40,7 @@ using book::testkit::writePicture;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::LocalCatalogueServer;
+using vesu::testkit::FaultyFileSystem;
 using vesu::testkit::LogCapture;
 namespace fs = std::filesystem;
 
@@ -374,6 +378,67 @@ TEST(Catalogue, ACoverThatFailsLeavesNoPictureUnderItsName) {
     EXPECT_EQ(sandbox.files(), (std::vector<std::string>{"dlc.txt", "good.png", "kept.png"}));
 }
 
+// A shorter catalogue makes every cover come again, over the ones on disk.
+TEST(Catalogue, AFailingDiskKeepsTheCachedCatalogueAndCoversByteForByte) {
+    ServerFolder server(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
+    LocalCatalogueServer catalogue(server.path());
+    for (FaultyFileSystem::Fault fault : vesu::testkit::kEveryWriteFault) {
+        SCOPED_TRACE(FaultyFileSystem::nameOf(fault));
+        Sandbox sandbox;
+        sandbox.cache(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+        std::map<std::string, std::string> before;
+        for (const std::string& name : sandbox.files()) before[name] = readFile(sandbox.data + "/" + name);
+        inFreshProcess([&] {
+            FaultyFileSystem disk(fault, sandbox.data + "/");
+            vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+            LogCapture log;
+            BookHarness book(sandbox.data);
+            launchAgainst(book, log, catalogue.url(), {"alpha.png completed", "beta.jpg completed", "gamma.png completed"});
+            for (const char* cover : {"alpha.png", "beta.jpg", "gamma.png"})
+                EXPECT_TRUE(log.contains(std::string("FAILED SAVE ") + cover + " to " + sandbox.data + "/" + cover));
+            EXPECT_TRUE(log.contains("CANNOT CREATE FILE PATH = \n" + sandbox.data + "/dlc.txt \n"));
+            vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+        });
+        for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(sandbox.data + "/" + name), bytes) << name;
+        EXPECT_EQ(sandbox.files().size(), before.size()) << "no temporary left behind";
+    }
+}
+
+TEST(Catalogue, ACoverThatWasNotWrittenIsFetchedAgainAtTheNextStart) {
+    ServerFolder server(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    sandbox.cache(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
+    inFreshProcess([&] {
+        FaultyFileSystem disk(FaultyFileSystem::Fault::NoSpaceMidway, sandbox.data + "/delta.png");
+        vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("FAILED SAVE delta.png to " + sandbox.data + "/delta.png"));
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+    });
+    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), kFour);
+    EXPECT_FALSE(fs::exists(sandbox.data + "/delta.png"));
+    inFreshProcess([&] {
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = delta.png"));
+    });
+    EXPECT_FALSE(vesu::Image::loadFromFile(sandbox.data + "/delta.png").isEmpty());
+
+    // An empty file, as an earlier build left after a failed write, is no cover either.
+    writeFile(sandbox.data + "/delta.png", "");
+    inFreshProcess([&] {
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = delta.png"));
+    });
+    EXPECT_FALSE(vesu::Image::loadFromFile(sandbox.data + "/delta.png").isEmpty());
+}
+
 // Every file the book keeps in its data folder is one a cover may not take.
 TEST(Catalogue, NoCoverNameMayBeAFileOfTheBook) {
     ServerFolder server(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
@@ -420,12 +485,13 @@ TEST(CoverFile, OnlyPlainFileNamesAreCovers) {
                              "dlc.txt.tmp",
                              "profile_pic.png",
                              "Profile_Pic.PNG",
-                             "profile_pic.partial.png",
+                             "profile_pic.png.tmp",
+                             "profile_pic.png.damaged-1",
+                             "dlc.txt.damaged-2",
                              "settings.json",
                              "settings.json.tmp",
                              "settings.json.damaged-3",
-                             "dlc-cover.partial.png",
-                             "dlc-cover.partial.jpg"})
+                             "settings.json.tmp.damaged-1"})
         EXPECT_FALSE(CoverFile::isPlainFileName(name)) << name;
 }
 

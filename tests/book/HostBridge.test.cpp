@@ -17,6 +17,8 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/DedicationDouble.h"
 #include "tests/book/FreshProcess.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -212,17 +214,20 @@ TEST(ImagePicker, BadPicturesLeaveThePhotoAsItWas) {
     });
 }
 
-TEST(ImagePicker, AnUnwritableDataFolderKeepsTheStoredPhoto) {
+TEST(ImagePicker, AFullDiskKeepsTheStoredPhoto) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
         DedicationDouble* page = bootWithPage(book);
         pickPhoto(book, page, writePicture(data, "first.png", 400, 300));
         std::string stored = readBytes(data.path() + "/profile_pic.png");
-        // Even root cannot write a file where a folder stands.
-        std::filesystem::create_directory(data.path() + "/profile_pic.partial.png");
+        std::string second = writePicture(data, "second.png", 640, 480);
+        vesu::testkit::FaultyFileSystem fullDisk(vesu::testkit::FaultyFileSystem::Fault::NoSpaceMidway,
+                                                   data.path() + "/");
+        vesu::FileUtils::getInstance().setFileSystemCalls(fullDisk);
         vesu::testkit::LogCapture log;
-        pickPhoto(book, page, writePicture(data, "second.png", 640, 480));
+        pickPhoto(book, page, second);
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
         EXPECT_TRUE(log.contains("saveImage: could not write"));
         EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), stored);
         EXPECT_TRUE(SceneManager::getInstance()->isPhotoStored());

@@ -21,6 +21,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
@@ -29,6 +30,7 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::AnalyticsLog;
@@ -36,6 +38,7 @@ using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::PageDriver;
+using vesu::testkit::FaultyFileSystem;
 using vesu::Point;
 
 namespace {
@@ -454,7 +457,7 @@ TEST(Page0, ATouchOnThePhotoPicksAPictureAndDeletingItBringsTheDefaultBack) {
     });
 }
 
-TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
+TEST(Page0, AFailingDiskLosesNeitherTheStoredPhotoNorTheGreetingNorTheSettings) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
@@ -462,25 +465,37 @@ TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
         ASSERT_NE(page, nullptr);
         pickPhoto(book, page, writePicture(data, "first.png", 320, 320));
         recordGreeting(book, page);
+        manager()->setUserName("Ayu");
+        manager()->saveAppData();
         const std::string photo = readBytes(data.path() + "/profile_pic.png");
         const std::string greeting = readBytes(VoiceRecorder::filePath());
+        const std::string settings = readBytes(data.path() + "/settings.json");
         ASSERT_FALSE(photo.empty());
         ASSERT_FALSE(greeting.empty());
-        // A folder stands where each new file would be written.
-        std::filesystem::create_directory(data.path() + "/profile_pic.partial.png");
-        std::filesystem::create_directory(VoiceRecorder::filePath() + ".tmp");
+        const std::string second = writePicture(data, "second.png", 640, 480);
 
-        vesu::testkit::LogCapture log;
-        pickPhoto(book, page, writePicture(data, "second.png", 640, 480));
-        EXPECT_TRUE(log.contains("saveImage: could not write"));
-        openRecordMenu(book, page);
-        ASSERT_TRUE(host().answer("again"));
-        book.advance(0.3f);
-        tap(book, page, "recordButton");
-        EXPECT_TRUE(log.contains("the greeting recorded before stays"));
-        EXPECT_EQ(page->getRecordState(), Page0::Recorded);
-        EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), photo);
-        EXPECT_EQ(readBytes(VoiceRecorder::filePath()), greeting);
+        for (FaultyFileSystem::Fault fault : vesu::testkit::kEveryWriteFault) {
+            SCOPED_TRACE(FaultyFileSystem::nameOf(fault));
+            FaultyFileSystem disk(fault, data.path() + "/");
+            vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+            vesu::testkit::LogCapture log;
+            pickPhoto(book, page, second);
+            EXPECT_TRUE(log.contains("saveImage: could not write"));
+            openRecordMenu(book, page);
+            ASSERT_TRUE(host().answer("again"));
+            book.advance(0.3f);
+            tap(book, page, "recordButton");
+            EXPECT_TRUE(log.contains("the greeting recorded before stays"));
+            EXPECT_EQ(page->getRecordState(), Page0::Recorded);
+            manager()->setUserName("Budi");
+            manager()->saveAppData();
+            EXPECT_TRUE(log.contains("STORE: flush of " + data.path() + "/settings.json failed"));
+            vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+            EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), photo);
+            EXPECT_EQ(readBytes(VoiceRecorder::filePath()), greeting);
+            EXPECT_EQ(readBytes(data.path() + "/settings.json"), settings);
+            manager()->setUserName("Ayu");
+        }
     });
     inFreshProcess([&] {
         BookHarness book(data.path());
@@ -489,6 +504,7 @@ TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
         ASSERT_NE(shownPhoto(page), nullptr);
         EXPECT_EQ(shownPhoto(page)->getContentSize().width, 320) << "the photo stored before";
         EXPECT_EQ(page->getRecordState(), Page0::Recorded);
+        EXPECT_EQ(manager()->getUserName(), "Ayu");
     });
 }
 

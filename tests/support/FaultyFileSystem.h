@@ -12,14 +12,15 @@
 namespace vesu::testkit {
 
 // File system calls that fail like a device in trouble, for the files opened
-// for writing under one folder; everything else goes to the real calls.
+// for writing whose path begins with a prefix (a folder and its "/", or the
+// start of one file's name); everything else goes to the real calls.
 // A full disk takes the bytes up to the fault's point and then refuses the
 // rest with ENOSPC, so the temporary really holds a cut-off file. Any thread.
 class FaultyFileSystem : public FileSystemCalls {
 public:
     enum class Fault { NoSpaceAtFirstByte, NoSpaceMidway, NoSpaceAtLastByte, IoErrorAtSync, IoErrorAtClose, ReadOnlyFolder };
 
-    FaultyFileSystem(Fault fault, std::string folder) : fault_(fault), folder_(std::move(folder) + "/") {}
+    FaultyFileSystem(Fault fault, std::string prefix) : fault_(fault), prefix_(std::move(prefix)) {}
 
     static const char* nameOf(Fault fault) {
         switch (fault) {
@@ -34,7 +35,7 @@ public:
     }
 
     int open(const std::string& path, int flags, int mode, int& fd) override {
-        bool writing = (flags & O_ACCMODE) != O_RDONLY && path.compare(0, folder_.size(), folder_) == 0;
+        bool writing = (flags & O_ACCMODE) != O_RDONLY && path.compare(0, prefix_.size(), prefix_) == 0;
         if (writing && fault_ == Fault::ReadOnlyFolder) return EROFS;
         int error = real().open(path, flags, mode, fd);
         if (!error && writing) {
@@ -102,7 +103,7 @@ private:
     }
 
     Fault fault_;
-    std::string folder_;
+    std::string prefix_;
     std::mutex mutex_;  // the screenshot writer's thread writes beside the engine thread
     std::map<int, File> files_;
 };

@@ -34,7 +34,7 @@ TEST(AtomicFileWriter, EveryFaultKeepsTheOldFileByteForByteAndIsReported) {
         TempFolder temp;
         std::string path = temp.file("photo.png");
         TempFolder::writeFile(path, kOld);
-        FaultyFileSystem disk(fault, temp.path());
+        FaultyFileSystem disk(fault, temp.path() + "/");
         testkit::LogCapture log;
         EXPECT_FALSE(AtomicFileWriter(disk).write(path, kNew));
         EXPECT_EQ(TempFolder::readFile(path), kOld);
