@@ -253,11 +253,7 @@ bool Image::encode(const std::string& path, std::string& out, int jpegQuality) c
 bool Image::saveToFile(const std::string& path, int jpegQuality) const {
     std::string bytes;
     if (!encode(path, bytes, jpegQuality)) return false;
-    if (!FileUtils::getInstance().getFileWriter().write(path, bytes)) {
-        Log::error("IMAGE: cannot save %s: the file could not be written", path.c_str());
-        return false;
-    }
-    return true;
+    return FileUtils::getInstance().getFileWriter().write(path, bytes);  // which logs why not
 }
 
 Color4B Image::getPixel(int x, int y) const {
