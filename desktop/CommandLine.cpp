@@ -111,13 +111,7 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         return true;
     }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
-    if (flag == "--catalogue-url") {
-        if (!takeValue(flag, value)) return false;
-        if (!HttpClient::isSupportedUrl(value))
-            return fail("--catalogue-url wants an http:// or https:// address, not '" + value + "'");
-        options.catalogueUrl = value;
-        return true;
-    }
+    if (flag == "--catalogue-url") return takeValue(flag, value) && applyCatalogueUrl(flag, value, options);
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
@@ -126,6 +120,18 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
     if (path) return takeValue(flag, *path) && (!path->empty() || fail(flag + " needs a non-empty path"));
     if (flag.rfind("-", 0) == 0) return fail("unknown flag '" + flag + "'");
     return fail("unexpected argument '" + flag + "'");
+}
+
+bool CommandLine::applyEnvironment(const char* catalogueUrl, DesktopOptions& options) {
+    if (!options.catalogueUrl.empty() || !catalogueUrl) return true;  // the flag wins
+    return applyCatalogueUrl(kCatalogueUrlVariable, catalogueUrl, options);
+}
+
+bool CommandLine::applyCatalogueUrl(const std::string& source, const std::string& value, DesktopOptions& options) {
+    if (!HttpClient::isWellFormedUrl(value))
+        return fail(source + " wants an http:// or https:// address that parses as a URL, not '" + value + "'");
+    options.catalogueUrl = value;
+    return true;
 }
 
 bool CommandLine::applyScene(const std::string& name, SceneList& scene) {
@@ -186,7 +192,8 @@ std::string CommandLine::usage() {
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
            "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"
-           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL ")\n"
+           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL "); without the flag,\n"
+           "                      the environment variable VESUTARVOK_CATALOGUE_URL gives it\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"

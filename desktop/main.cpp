@@ -1,12 +1,14 @@
 // vesutarvok: the desktop program. Parses the command line, loads a replay
 // script if one is given, and runs the application in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 
 #include "desktop/ApplicationFactory.h"
 #include "desktop/AssetFolder.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InputScript.h"
+#include "desktop/OptionChecks.h"
 #include "desktop/ReadThrough.h"
 #include "engine/director/Application.h"
 
@@ -14,13 +16,19 @@ int main(int argc, char** argv) {
     using namespace vesu::desktop;
     DesktopOptions options;
     CommandLine commandLine;
-    if (!commandLine.parse(argc, argv, options)) {
+    if (!commandLine.parse(argc, argv, options) ||
+        !commandLine.applyEnvironment(std::getenv(CommandLine::kCatalogueUrlVariable), options)) {
         std::fprintf(stderr, "vesutarvok: %s (see --help)\n", commandLine.getError().c_str());
         return 2;
     }
     if (options.help) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
+    }
+    std::string refused;
+    if (!OptionChecks::prepare(options, refused)) {
+        std::fprintf(stderr, "vesutarvok: %s\n", refused.c_str());
+        return 2;
     }
     options.assetsDir = AssetFolder::find(AssetFolder::programFolder());
     if (options.assetsDir.empty()) {

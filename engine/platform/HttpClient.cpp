@@ -63,6 +63,20 @@ bool HttpClient::isSupportedUrl(const std::string& url) {
     return false;
 }
 
+bool HttpClient::isWellFormedUrl(const std::string& url) {
+    if (!isSupportedUrl(url)) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    char* host = nullptr;
+    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && host[0] != '\0';
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 bool HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) {
         Log::error("HTTP: send called with no request");

@@ -61,6 +61,10 @@ public:
     const HttpClientOptions& getOptions() const { return options_; }
 
     static bool isSupportedUrl(const std::string& url);
+    // An http:// or https:// address that parses whole as a URL with a host
+    // (no blanks, control characters or stray text), as an address given by
+    // a person is checked before it is used.
+    static bool isWellFormedUrl(const std::string& url);
 
 private:
     struct Transfer;

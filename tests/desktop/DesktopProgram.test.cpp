@@ -1,5 +1,6 @@
 // Runs the built vesutarvok program headless, as a person or CI would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <cstdio>
@@ -226,6 +227,50 @@ TEST_F(DesktopProgram, BadFlagsExitWithStatusTwoAndHelpWithZero) {
     EXPECT_EQ(run("--headless --frames ' 5'"), 2);
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output().find("--screenshot FILE"), std::string::npos);
+}
+
+// Local input that cannot work is refused before the run starts: exit 2, a
+// line naming what is wrong, and no wait (a FIFO or a read-through's output
+// folder is not found out minutes later).
+TEST_F(DesktopProgram, BadLocalInputIsRefusedUpFrontWithStatusTwo) {
+    write("file", "a file, not a folder");
+    ASSERT_EQ(::mkfifo(path("fifo.script").c_str(), 0644), 0);
+    {
+        std::ofstream big(path("big.script"));
+        big << "0 back\n";
+    }
+    fs::resize_file(path("big.script"), (16u << 20) + 1);  // sparse: no 16 MB of disk
+    write("overflow.script", "1e308 back\n+1e308 menu\n+1e308 back\n");
+    const struct {
+        std::string args;
+        std::string said;
+    } cases[] = {
+        {"--script '" + path("big.script") + "'", "more than the 16777216 a script may hold"},
+        {"--script '" + path("fifo.script") + "'", "cannot be read"},
+        {"--script '" + path("overflow.script") + "'", "line 2: '+1e308' takes the time past any finite number"},
+        {"--data-dir '" + path("file") + "'", "not a folder"},
+        {"--data-dir /dev/null", "--data-dir /dev/null: not a folder"},
+        {"--data-dir /proc/self/mem", "not a folder"},
+        {"--data-dir '" + path("file/data") + "'", "cannot be made a folder"},
+        {"--catalogue-url http://", "parses as a URL"},
+        {"--catalogue-url 'http://two words'", "parses as a URL"},
+        {"--catalogue-url 'http://[::1'", "parses as a URL"},
+        {"--read-through --read-through-out '" + path("file") + "'", "--read-through-out " + path("file") + ": not a folder"},
+        {"--read-through --read-through-out /proc/self/out", "--read-through-out /proc/self/out: cannot be made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run("--headless " + c.args), 2);
+        EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+        EXPECT_EQ(errors().find("DESKTOP:"), std::string::npos) << "the run should not have started";
+    }
+    EXPECT_EQ(read(path("file")), "a file, not a folder");
+    EXPECT_EQ(std::system(("VESUTARVOK_CATALOGUE_URL='not an address' '" + std::string(VESU_DESKTOP_PROGRAM) +
+                           "' --headless --frames 1 --data-dir '" + path("data") + "' 2>'" + path("err.txt") + "'")
+                              .c_str()) >> 8,
+              2);
+    EXPECT_NE(errors().find("VESUTARVOK_CATALOGUE_URL wants an http:// or https:// address"), std::string::npos)
+        << errors();
 }
 
 TEST_F(DesktopProgram, StopSignalsEndARunCleanly) {
