@@ -134,7 +134,13 @@ void SceneManager::onHttpRequestCompleted(vesu::HttpClient*, vesu::HttpResponse*
     if (!reportResponse(response)) return;
     CatalogueUpdate::Result update =
         CatalogueUpdate::apply(response->getBodyText(), catalogue_, catalogueText_, newEntries_);
-    for (const std::string& name : update.downloads) downloadImage(name.c_str());
+    for (const std::string& name : update.downloads) {
+        // Checked whole: a NUL inside the name would cut the C string short.
+        if (CoverFile::isPlainFileName(name))
+            downloadImage(name.c_str());
+        else
+            logRefusedCover(name);
+    }
     if (update.save) save();
     Log::info("\n");
     setConnectionStatus(Connected);
