@@ -10,6 +10,7 @@
 #include "Classes/FileOperation.h"
 #include "Classes/LibraryLayout.h"
 #include "Classes/SceneManager.h"
+#include "Classes/ShelfNotice.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
 #include "ZvNative/JNICalls.h"
@@ -110,6 +111,8 @@ void Library::onLoaded(vesu::Node*) {
     if (btn_Back) btn_Back->setZOrder(kBackButtonZ);
     load();
     displayList();
+    if (ShelfNotice::isWanted(static_cast<int>(catalogue.size())))
+        ShelfNotice::addTo(this, manager()->getApplicationLanguage());
     setTouchEnabled(true);
     setKeypadEnabled(true);
 }

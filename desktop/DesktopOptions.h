@@ -18,6 +18,7 @@ struct DesktopOptions {
     std::string scriptPath;          // --script FILE: replay timed input events
     std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
     std::string assetsDir;           // the runtime asset folder beside the program (AssetFolder), set by main
+    bool installed = false;          // the assets are the installed ones (<prefix>/share), set by main
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     std::string readAlong;           // --read-along on|off: stored as the "ReadAlong" setting; "" = the stored one

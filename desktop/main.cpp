@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vesutarvok: the book's assets are not beside the program (looked in%s)\n", looked.c_str());
         return 1;
     }
+    options.installed = options.assetsDir == AssetFolder::candidates(AssetFolder::programFolder()).front();
     InputScript script;
     if (!options.scriptPath.empty() && !script.parseFile(options.scriptPath)) {
         std::fprintf(stderr, "vesutarvok: bad script: %s\n", script.getError().c_str());
