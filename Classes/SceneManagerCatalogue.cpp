@@ -84,6 +84,8 @@ void SceneManager::load() {
             catalogue_.push_back(entry);
             if (!CoverFile::isPlainFileName(entry.IMG_URL)) {
                 logRefusedCover(entry.IMG_URL);
+            } else if (catalogue_.size() > size_t(CatalogueUpdate::kMaxCovers)) {
+                Log::info("ID: %s", read.ids[i].c_str());  // past the covers fetched
             } else if (!hasCoverFile(folder + "/" + entry.IMG_URL)) {
                 Log::info("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = %s", entry.IMG_URL.c_str());
                 downloadImage(entry.IMG_URL.c_str());

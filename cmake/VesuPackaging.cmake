@@ -25,6 +25,28 @@ install(DIRECTORY ${VESU_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vesut
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/packaging/vesutarvok.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
+# What Debian asks of every package's doc folder: the copyright (with the
+# licences of the fonts shipped among the assets, as their packages give
+# them) and the changelog, compressed.
+set(doc ${CMAKE_INSTALL_DATADIR}/doc/vesutarvok)
+set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/cmake/packaging/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/packaging/changelog
+  COMMENT "packaging: the changelog"
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/packaging/copyright ${changelog} DESTINATION ${doc})
+foreach(font_package fonts-sil-andika fonts-dejavu-core)
+  set(licence /usr/share/doc/${font_package}/copyright)
+  if(EXISTS ${licence})
+    install(FILES ${licence} DESTINATION ${doc} RENAME copyright.${font_package})
+  else()
+    message(WARNING "packaging: ${licence} not found; the package lacks that font's licence (run scripts/setup)")
+  endif()
+endforeach()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vesutarvok)
 set(CPACK_PACKAGE_VERSION 1.0.0)
@@ -38,5 +60,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the program links (SDL2 and its helpers, jsoncpp, curl ...) as found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 include(CPack)

@@ -439,6 +439,37 @@ TEST(Catalogue, ACoverThatWasNotWrittenIsFetchedAgainAtTheNextStart) {
     EXPECT_FALSE(vesu::Image::loadFromFile(sandbox.data + "/delta.png").isEmpty());
 }
 
+TEST(Catalogue, CoversAreFetchedForTheFirstThirtyBooksOnly) {
+    std::vector<std::string> books, covers;
+    for (int id = 1; id <= 40; ++id) {
+        covers.push_back("book" + std::to_string(id) + ".png");
+        books.push_back(entry(id, covers.back()));
+    }
+    const std::string served = catalogueOf(books);
+    ServerFolder server(served, covers);
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "next start");
+        inFreshProcess([&] {
+            LogCapture log;
+            BookHarness book(sandbox.data);
+            SceneManager* manager = launchAgainst(book, log, catalogue.url(), start == 0 ? std::vector<std::string>{"book30.png completed"} : std::vector<std::string>{});
+            stepAWhile(book);
+            EXPECT_EQ(manager->getCatalogue().size(), 40u) << "every book keeps its place";
+            EXPECT_EQ(manager->getCatalogue()[35].IMG_URL, "book36.png");
+            EXPECT_FALSE(log.contains("RE-DOWNLOADING")) << "the books past thirty are not asked again";
+        });
+    }
+    std::vector<std::string> asked = catalogue.coverRequests();
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> first(covers.begin(), covers.begin() + 30);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(asked, first);
+    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), served) << "the stored list is the catalogue as served";
+    EXPECT_FALSE(fs::exists(sandbox.data + "/book31.png"));
+}
+
 // Every file the book keeps in its data folder is one a cover may not take.
 TEST(Catalogue, NoCoverNameMayBeAFileOfTheBook) {
     ServerFolder server(kThree, {"alpha.png", "beta.jpg", "gamma.png"});

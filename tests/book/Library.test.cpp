@@ -457,7 +457,7 @@ TEST(Library, TheShelfSurvivesEveryFaultOfTheServer) {
         {"deep", true, {}, 5, 5, 1, 0},
         {"own-package", true, {}, 5, 5, 1, 0},
         {"traversal", true, {"fine.png completed"}, 9, 1, 0, 1},
-        {"reserved", true, {"fine.png completed"}, 15, 1, 0, 1},
+        {"reserved", true, {"fine.png completed"}, 17, 1, 0, 1},
         {"null-links", true, {"nolink.png completed", "nothing.png completed", "web.png completed"}, 3, 3, 2, 3},
     };
     for (const Case& c : cases) {
