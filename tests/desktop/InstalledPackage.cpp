@@ -78,7 +78,7 @@ TEST_F(InstalledPackage, InstallsIntoAFreshRootAndRunsTheCoverFromThere) {
 
     fs::path root = scratch.file("root");
     ASSERT_EQ(shell("dpkg -x " + inQuotes(package) + " " + inQuotes(root.string())), 0);
-    fs::path program = root / "usr/bin/vesutarvok";
+    fs::path program = root / "usr/games/vesutarvok";
     fs::path assets = root / "usr/share/vesutarvok/assets";
     EXPECT_TRUE(fs::is_regular_file(assets / "MainMenu.scene.json"));
     EXPECT_TRUE(fs::is_regular_file(root / "usr/share/applications/vesutarvok.desktop"));
