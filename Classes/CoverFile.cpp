@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageHeader.h"
+#include "engine/gfx/ReducedPngDecoder.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -23,6 +25,16 @@ std::string lowerCase(std::string text) {
 
 bool isUnsafeCharacter(unsigned char c) {
     return c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == '?' || c == '#' || c == '%';
+}
+
+// The picture reduced, while it is decoded where the format allows, to at
+// most kMaxSide on a side: the shelf draws a cover at 130 x 104 points.
+vesu::Image decodeFitting(const std::vector<char>& bytes, int width, int height, const std::string& name) {
+    const int side = std::max(width, height);
+    const int factor = (side + CoverFile::kMaxSide - 1) / CoverFile::kMaxSide;
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+    if (factor > 1 && png) return vesu::ReducedPngDecoder::decode(bytes.data(), bytes.size(), factor, name);
+    return vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name).reducedBy(factor);
 }
 
 }  // namespace
@@ -59,7 +71,7 @@ bool CoverFile::write(const std::string& folder, const std::string& name, const 
     if (!vesu::ImageHeader::readSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width,
                                      height))
         return false;
-    vesu::Image picture = vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name);
+    vesu::Image picture = decodeFitting(bytes, width, height, name);
     if (picture.isEmpty()) return false;
     // saveToFile picks the encoder from the extension; ".png" or ".jpg" may sit
     // anywhere in a cover's name, so the encoder is asked by the format.

@@ -8,6 +8,7 @@
 #include "Classes/CatalogueServer.h"
 #include "Classes/CatalogueUpdate.h"
 #include "Classes/CoverFile.h"
+#include "Classes/CoverWriter.h"
 #include "Classes/FileOperation.h"
 #include "Classes/SceneManager.h"
 #include "engine/base/Log.h"
@@ -151,12 +152,20 @@ void SceneManager::onHttpRequestCompleted(vesu::HttpClient*, vesu::HttpResponse*
 void SceneManager::onDownloadImageRequestCompleted(vesu::HttpClient*, vesu::HttpResponse* response) {
     if (!reportResponse(response)) return;
     std::string name = response->getRequest() ? response->getRequest()->getTag() : std::string();
-    std::string folder = FileOperation::getFilePath();
-    std::string path = folder + "/" + name;
-    if (!CoverFile::write(folder, name, response->getBody())) {
-        Log::info("FAILED SAVE %s to %s", name.c_str(), path.c_str());
-        return;
-    }
-    // A shelf built later shows the new picture, not one cached under that name.
-    vesu::TextureCache::getInstance().removeTextureForKey(path);
+    // Decoding a picture of the server's choosing may take long: the cover
+    // writer's worker does it, and collectCovers() takes the outcome.
+    coverWriter_->write(FileOperation::getFilePath(), name, response->getBody());
 }
+
+void SceneManager::collectCovers() {
+    for (const CoverWriter::Stored& stored : coverWriter_->collect()) {
+        if (!stored.ok) {
+            Log::info("FAILED SAVE %s to %s", stored.name.c_str(), stored.path.c_str());
+            continue;
+        }
+        // A shelf built later shows the new picture, not one cached under that name.
+        vesu::TextureCache::getInstance().removeTextureForKey(stored.path);
+    }
+}
+
+bool SceneManager::isStoringCovers() const { return coverWriter_ && !coverWriter_->isIdle(); }

@@ -1,6 +1,7 @@
 // The catalogue of other books against the project's own catalogue server:
 // the first fetch, the comparison with the cached copy, the covers, the
 // restart and foreground refreshes, and every fault mode of the server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -468,6 +470,59 @@ TEST(Catalogue, CoversAreFetchedForTheFirstThirtyBooksOnly) {
     EXPECT_EQ(asked, first);
     EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), served) << "the stored list is the catalogue as served";
     EXPECT_FALSE(fs::exists(sandbox.data + "/book31.png"));
+}
+
+// Records the thread each file of the data folder is written from.
+class WriterThreads : public vesu::FileSystemCalls {
+public:
+    explicit WriterThreads(std::string folder) : folder_(std::move(folder)) {}
+    int open(const std::string& path, int flags, int mode, int& fd) override {
+        if ((flags & O_ACCMODE) != O_RDONLY && path.rfind(folder_, 0) == 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            threads_[path] = std::this_thread::get_id();
+        }
+        return real().open(path, flags, mode, fd);
+    }
+    std::thread::id of(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return threads_[path];
+    }
+
+private:
+    std::string folder_;
+    std::mutex mutex_;
+    std::map<std::string, std::thread::id> threads_;
+};
+
+TEST(Catalogue, LargeCoversAreReducedToTheShelfsNeedOffTheEngineThread) {
+    const std::string served = catalogueOf({entry(1, "wide.png"), entry(2, "tall.jpg"), entry(3, "small.png")});
+    ServerFolder server(served, {"small.png"});
+    vesu::Image wide(3000, 2000), tall(1100, 2100);
+    wide.fill({200, 80, 40, 255});
+    tall.fill({40, 80, 200, 255});
+    ASSERT_TRUE(wide.saveToFile(server.path() + "/res/wide.png"));
+    ASSERT_TRUE(tall.saveToFile(server.path() + "/res/tall.jpg"));
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    inFreshProcess([&] {
+        WriterThreads threads(sandbox.data + "/");
+        vesu::FileUtils::getInstance().setFileSystemCalls(threads);
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"wide.png completed", "tall.jpg completed", "small.png completed"});
+        for (const char* cover : {"wide.png", "tall.jpg", "small.png"})
+            EXPECT_NE(threads.of(sandbox.data + "/" + cover + ".tmp"), std::this_thread::get_id()) << cover;
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+    });
+    const struct {
+        const char* name;
+        int width, height;
+    } stored[] = {{"wide.png", 1000, 667}, {"tall.jpg", 367, 700}, {"small.png", 24, 18}};
+    for (const auto& cover : stored) {
+        vesu::Image picture = vesu::Image::loadFromFile(sandbox.data + "/" + cover.name);
+        EXPECT_EQ(picture.getWidth(), cover.width) << cover.name;
+        EXPECT_EQ(picture.getHeight(), cover.height) << cover.name;
+    }
 }
 
 // Every file the book keeps in its data folder is one a cover may not take.

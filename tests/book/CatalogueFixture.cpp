@@ -57,11 +57,15 @@ bool stepUntilLogged(BookHarness& book, const vesu::testkit::LogCapture& log, co
     auto allLogged = [&] {
         return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return log.contains(l); });
     };
-    while (!allLogged()) {
+    // A cover's response is in when it is logged; it is on disk once the
+    // cover writer has stored it and a frame has taken the outcome.
+    auto storing = [] { return SceneManager::getInstance() && SceneManager::getInstance()->isStoringCovers(); };
+    while (!allLogged() || storing()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         book.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    book.step();
     return true;
 }
 

@@ -32,7 +32,7 @@ struct ServerFolder {
 };
 
 // Steps the book's frames (the HTTP client's handlers run in them) until
-// every line is logged or the time is up.
+// every line is logged and no cover is being stored, or the time is up.
 bool stepUntilLogged(BookHarness& book, const vesu::testkit::LogCapture& log, const std::vector<std::string>& lines,
                      double seconds = 10);
 
