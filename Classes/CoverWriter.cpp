@@ -1,5 +1,7 @@
 #include "Classes/CoverWriter.h"
 
+#include <SDL.h>
+
 #include "Classes/CoverFile.h"
 
 CoverWriter::~CoverWriter() {
@@ -25,7 +27,10 @@ void CoverWriter::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            SDL_TLSCleanup();  // an encoder's error text, which SDL frees only on threads of its own
+            return;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
