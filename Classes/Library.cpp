@@ -6,6 +6,7 @@
 
 #include "Classes/CatalogueJson.h"
 #include "Classes/CatalogueLinks.h"
+#include "Classes/CatalogueUpdate.h"
 #include "Classes/CoverFile.h"
 #include "Classes/FileOperation.h"
 #include "Classes/LibraryLayout.h"
@@ -40,6 +41,7 @@ constexpr const char* kDownloadNormal = "ccbResources/Library/library_plat_downl
 constexpr const char* kDownloadPressed = "ccbResources/Library/library_plat_download_pressed.png";
 constexpr const char* kComingSoonPlate = "ccbResources/Library/library_plat_available.png";
 constexpr const char* kNewBadge = "ccbResources/library_notif_retina.png";
+constexpr const char* kDefaultCover = "ccbResources/Library/cover_default.png";
 
 // m_sprRoot's scale in Library.scene.json: the wall and what stands on it are double-size pictures.
 constexpr float kRootScale = 0.5f;
@@ -189,10 +191,12 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
     Log::info("DISPLAYING %s", book.IMG_URL.c_str());
     std::string coverPath = FileOperation::getFilePath() + "/" + book.IMG_URL;
     // Only a plain file name is one of the covers: any other could name a file of the book's own.
-    if (!CoverFile::isPlainFileName(book.IMG_URL) || !isFile(coverPath)) {
+    const bool hasCover = CoverFile::isPlainFileName(book.IMG_URL) && isFile(coverPath);
+    if (!hasCover && index < CatalogueUpdate::kMaxCovers) {
         Log::info("IMAGE IS NOT AVAILABLE = %s\n", coverPath.c_str());
         return false;
     }
+    if (!hasCover) coverPath = kDefaultCover;  // past the covers fetched: a stand-in keeps the book's place
     vesu::Point at = LibraryLayout::coverPosition(index);
     vesu::Sprite* cover = vesu::Sprite::create(coverPath);
     cover->setPosition(at);

@@ -13,7 +13,9 @@
 
 #include "Classes/CatalogueLinks.h"
 #include "Classes/CatalogueServer.h"
+#include "Classes/CatalogueUpdate.h"
 #include "Classes/Library.h"
+#include "Classes/LibraryLayout.h"
 #include "Classes/PageParent.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
@@ -117,7 +119,8 @@ struct ServedBooks {
     }
     [[nodiscard]] std::vector<std::string> coversCompleted() const {
         std::vector<std::string> lines;
-        for (const std::string& cover : covers) lines.push_back(cover + " completed");
+        for (size_t i = 0; i < covers.size() && i < size_t(CatalogueUpdate::kMaxCovers); ++i)
+            lines.push_back(covers[i] + " completed");
         return lines;
     }
 };
@@ -505,4 +508,21 @@ TEST(Library, TheWallPictureStacksWithoutASeam) {
     double largestInside = 0;
     for (int y = 0; y + 1 < wall.getHeight(); ++y) largestInside = std::max(largestInside, rowDifference(y, y + 1));
     EXPECT_LE(rowDifference(wall.getHeight() - 1, 0), largestInside);
+}
+
+// Covers are fetched for the first thirty books; the ones after them stand
+// in their places with the shelf's stand-in cover.
+TEST(Library, BooksPastTheThirtyFetchedCoversStandWithTheDefaultCover) {
+    onShelfOf(33, [](BookHarness&, Library* library) {
+        Shelf shelf(library);
+        EXPECT_EQ(library->getCatalogue().size(), 33u);
+        EXPECT_EQ(shelf.covers.size(), 33u);
+        ASSERT_NE(shelf.cover(5), nullptr);
+        EXPECT_TRUE(holds(pathOf(shelf.cover(5)), "cover6.png"));
+        for (int index : {30, 31, 32}) {
+            ASSERT_NE(shelf.cover(index), nullptr) << index;
+            EXPECT_TRUE(holds(pathOf(shelf.cover(index)), "cover_default")) << index;
+            EXPECT_EQ(shelf.cover(index)->getPosition(), LibraryLayout::coverPosition(index)) << index;
+        }
+    });
 }
