@@ -6,6 +6,7 @@
 
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageHeader.h"
+#include "engine/gfx/ReducedJpegDecoder.h"
 #include "engine/gfx/ReducedPngDecoder.h"
 #include "engine/platform/FileUtils.h"
 
@@ -33,7 +34,9 @@ vesu::Image decodeFitting(const std::vector<char>& bytes, int width, int height,
     const int side = std::max(width, height);
     const int factor = (side + CoverFile::kMaxSide - 1) / CoverFile::kMaxSide;
     const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0;
     if (factor > 1 && png) return vesu::ReducedPngDecoder::decode(bytes.data(), bytes.size(), factor, name);
+    if (factor > 1 && jpeg) return vesu::ReducedJpegDecoder::decode(bytes.data(), bytes.size(), factor, name);
     return vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name).reducedBy(factor);
 }
 

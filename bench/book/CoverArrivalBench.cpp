@@ -1,5 +1,5 @@
-// Six covers of 8192 x 8192 pixels (the largest side a picture may have)
-// arriving from the project's catalogue server on this machine while the
+// Six covers of 8192 x 8192 pixels (the largest side a picture may have),
+// three PNG and three JPEG, arriving from the project's catalogue server on this machine while the
 // book draws its cover off-screen at 1366 x 768: each iteration removes the
 // stored covers and asks for the catalogue's covers again (initDLC), then
 // steps frames until all six are stored. "longest_frame_ms" is the longest
@@ -8,6 +8,7 @@
 // the covers on disk afterwards. The time is the whole arrival.
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +69,40 @@ bool writeHugeCover(const std::string& path) {
     return std::fclose(file) == 0;
 }
 
-std::string coverName(int i) { return "huge" + std::to_string(i + 1) + ".png"; }
+// The same picture as JPEG, written row by row too.
+bool writeHugeJpeg(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kSide;
+    info.image_height = kSide;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(kSide) * 3);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < kSide; ++x) {
+            row[std::size_t(x) * 3] = JSAMPLE(x * 255 / kSide);
+            row[std::size_t(x) * 3 + 1] = JSAMPLE(y * 255 / kSide);
+            row[std::size_t(x) * 3 + 2] = JSAMPLE(((x / 256 + y / 256) % 2) ? 200 : 90);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+// Three PNG covers and three JPEG ones.
+std::string coverName(int i) { return "huge" + std::to_string(i + 1) + (i < kCovers / 2 ? ".png" : ".jpg"); }
 
 struct HugeCatalogue {
     book::testkit::DataFolder folder;
@@ -81,9 +115,11 @@ struct HugeCatalogue {
                      std::to_string(i + 1) + "\", \"IMG_URL\": \"" + coverName(i) +
                      "\", \"LINK_URL\": \"http://books.example/\", \"PACKAGE_NAME\": \"com.example.huge\"}";
         std::ofstream(folder.path() + "/index.json") << index << "]";
-        ready = writeHugeCover(folder.path() + "/res/" + coverName(0));
-        for (int i = 1; ready && i < kCovers; ++i)
-            fs::copy_file(folder.path() + "/res/" + coverName(0), folder.path() + "/res/" + coverName(i));
+        ready = writeHugeCover(folder.path() + "/res/" + coverName(0)) &&
+                writeHugeJpeg(folder.path() + "/res/" + coverName(kCovers - 1));
+        for (int i = 1; ready && i < kCovers - 1; ++i)
+            fs::copy_file(folder.path() + "/res/" + coverName(i < kCovers / 2 ? 0 : kCovers - 1),
+                          folder.path() + "/res/" + coverName(i));
     }
 };
 

@@ -1,5 +1,6 @@
 # vesu_gfx: pictures, textures, text and the two renderer back-ends on SDL2.
 # It knows nothing of nodes; the scene graph computes pixel positions and calls it.
-# PNGs are decoded with libpng directly, so its messages reach the engine log.
-pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng)
+# PNGs are decoded with libpng directly, so its messages reach the engine log;
+# libpng and libjpeg also decode large pictures reduced (ReducedPngDecoder, ReducedJpegDecoder).
+pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng libjpeg)
 vesu_module(vesu_gfx DIRS gfx DEPS vesu_base vesu_platform PkgConfig::VESU_GFX_SDL)

@@ -517,7 +517,7 @@ TEST(Catalogue, LargeCoversAreReducedToTheShelfsNeedOffTheEngineThread) {
     const struct {
         const char* name;
         int width, height;
-    } stored[] = {{"wide.png", 1000, 667}, {"tall.jpg", 367, 700}, {"small.png", 24, 18}};
+    } stored[] = {{"wide.png", 1000, 667}, {"tall.jpg", 275, 525}, {"small.png", 24, 18}};
     for (const auto& cover : stored) {
         vesu::Image picture = vesu::Image::loadFromFile(sandbox.data + "/" + cover.name);
         EXPECT_EQ(picture.getWidth(), cover.width) << cover.name;
