@@ -77,6 +77,10 @@ public:
     // The system calls that writer uses: the real ones unless a test hands in
     // its own (which must outlive every writer taken from here).
     void setFileSystemCalls(FileSystemCalls& calls) { calls_ = &calls; }
+    // The process-wide instance's writer, for callers that hold no FileUtils.
+    static bool writeFileAtomically(const std::string& path, const std::string& data) {
+        return getInstance().getFileWriter().write(path, data);
+    }
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
