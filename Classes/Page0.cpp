@@ -120,7 +120,7 @@ bool Page0::init() {
     if (!Layer::init()) return false;
     gInstance = this;
     registerPage(this, this);
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     isIntroDone = false;
     if (!sound()->isBGMPlaying(music_vesu_intro)) {
         sound()->stopBGM(true);

@@ -152,6 +152,11 @@ Grid3D::Shadow rollShadow(const Fold& f, const Size& target) {
 
 TurnablePage::TurnablePage() : simulatedTouch(visibleWidth(), 0.0f) {}
 
+Point TurnablePage::restingPoint() {
+    const Rect visible = VisibleRect::getVisibleRect();
+    return Point(visible.getMaxX() - kRestingInsetX, visible.getMinY() + kRestingY);
+}
+
 void TurnablePage::setupPage(Node* node, Node* prev) {
     if (node) pageNode = node;
     if (prev) {
@@ -203,6 +208,7 @@ void TurnablePage::setCurlRadius(float radius) {
 
 void TurnablePage::setDefaultTargetSize() {
     targetSize = VisibleRect::size();
+    areaOrigin = VisibleRect::getVisibleRect().origin;
 }
 
 void TurnablePage::setTargetSize(const Size& size) {
@@ -221,6 +227,7 @@ void TurnablePage::setupTouchAreas() {
     touchAreas[3] = Rect(w - w / 16, h - h / 16, 0, 0);
     touchAreas[4] = Rect(w - 200, 0, 200, 200);
     touchAreas[5] = Rect(w - w / 16, 0, 0, 0);
+    for (Rect& area : touchAreas) area.origin = area.origin + areaOrigin;
 }
 
 Rect TurnablePage::getTouchArea(int area) const {
@@ -288,7 +295,8 @@ bool TurnablePage::curlPage(const Point& location, bool scripted) {
                    double(targetSize.width), double(targetSize.height), double(curlRadius));
         return false;
     }
-    Point p = location;
+    // Clamped in the page area's coordinates.
+    Point p = location - areaOrigin;
     if (p.y > kMaxCurlY) p.y = kMaxCurlY;
     if (p.y < 1.0f) p.y = 1.0f;
     const float maxX = visibleWidth() - 1.0f;
@@ -300,7 +308,7 @@ bool TurnablePage::curlPage(const Point& location, bool scripted) {
         setPageGridActive(true);
     }
     if (curlArea == kNoCurl) {
-        if (!isLocationInTouchArea(p)) return false;
+        if (!isLocationInTouchArea(p + areaOrigin)) return false;
         startCurl();
     }
     if (!curlsThisPage(curlArea) && !curlsPreviousPage(curlArea)) {
@@ -333,6 +341,9 @@ bool TurnablePage::bendTowards(const Point& location) {
                    double(targetSize.height));
         return false;
     }
+    // The fold was found in the page area's coordinates; the grid lies in the screen's.
+    fold.x0 += areaOrigin.x;
+    fold.c0 += areaOrigin.y;
     // NOTE: reads and writes the same grid; a kept reusable grid of another size is bent over its own points.
     Grid3D* grid = writeGrid();
     if (!grid) return true;
@@ -361,8 +372,9 @@ int TurnablePage::endCurl(const Point& location) {
     }
     if (curlArea == kNoCurl) return 0;
     const float vw = visibleWidth();
+    const float x = location.x - areaOrigin.x;
     if (curlsThisPage(curlArea)) {
-        if (location.x < vw * 3 * 0.25f) {
+        if (x < vw * 3 * 0.25f) {
             Log::info("change page");
             if (pageComplete) return 1;
         } else if (pageComplete) {
@@ -374,7 +386,7 @@ int TurnablePage::endCurl(const Point& location) {
         return 0;
     }
     if (curlsPreviousPage(curlArea) && prevPageNode) {
-        if (location.x > vw * 0.25f) return 2;
+        if (x > vw * 0.25f) return 2;
         setPrevGridActive(false);
         prevPageNode->setVisible(false);
         if (pageComplete) {
@@ -390,7 +402,8 @@ TurnablePage::TurnStep TurnablePage::stepTurn() {
     Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
     const bool forward = simulationDirection == 1;
     if (!forward && simulationDirection != 2) return TurnStep::None;
-    const bool arrived = forward ? simulatedTouch.x <= 0 : simulatedTouch.x >= targetSize.width;
+    const float x = simulatedTouch.x - areaOrigin.x;
+    const bool arrived = forward ? x <= 0 : x >= targetSize.width;
     if (arrived) return forward ? TurnStep::TurnedForward : TurnStep::TurnedBack;
     simulatedTouch.x += forward ? -kTurnStep : kTurnStep;
     Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
@@ -400,7 +413,7 @@ TurnablePage::TurnStep TurnablePage::stepTurn() {
 }
 
 void TurnablePage::restCorner() {
-    curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true);
+    curlPage(restingPoint(), true);
 }
 
 void TurnablePage::setPageComplete(bool complete) {
