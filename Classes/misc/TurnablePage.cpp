@@ -96,14 +96,17 @@ void rollSinCos(float theta, float& sine, float& cosine) {
 
 // One row of grid points (all at the same unmoved y) bent over the roll:
 // `out` and `light` get each point's place and the light on it there. True
-// when any point of the row lies on the lifted side.
-bool bendRow(const Vec3* in, Vec3* out, uint8_t* light, int count, const Fold& f) {
-    const float y = in[0].y;
+// when any point of the row lies on the lifted side. The page is the `area`
+// of the grid: a point beyond it (on a screen cropped at the top and bottom,
+// the paper the screen does not show) is bent as the point of the area's edge
+// nearest to it, so it folds up with that edge and never into view.
+bool bendRow(const Vec3* in, Vec3* out, uint8_t* light, int count, const Fold& f, const Rect& area) {
+    const float y = std::min(std::max(in[0].y, area.getMinY()), area.getMaxY());
     const float sgn = f.fromTop ? -1.0f : 1.0f;
     const float foldX = (y - f.c0) / f.k + f.x0;  // where the fold line crosses this row
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        const float x = in[i].x;
+        const float x = std::min(std::max(in[i].x, area.getMinX()), area.getMaxX());
         const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
         if (!(side >= 0.0f)) {  // the flat part (a NaN on a vertical fold line too)
             out[i] = in[i];
@@ -348,13 +351,14 @@ bool TurnablePage::bendTowards(const Point& location) {
     Grid3D* grid = writeGrid();
     if (!grid) return true;
     const std::vector<Vec3>& unmoved = grid->getOriginalVertices();
+    const Rect page(areaOrigin.x, areaOrigin.y, targetSize.width, targetSize.height);
     const int stride = grid->getColumns() + 1, rows = grid->getRows();
     bent.resize(unmoved.size());
     bentLight.resize(unmoved.size());
     bool lifted = false;
     for (int j = 0; j <= rows; ++j) {  // row by row, the order the grid stores them
         const size_t row = size_t(j) * size_t(stride);
-        lifted = bendRow(&unmoved[row], &bent[row], &bentLight[row], stride, fold) || lifted;
+        lifted = bendRow(&unmoved[row], &bent[row], &bentLight[row], stride, fold, page) || lifted;
     }
     grid->setVertices(bent, bentLight);
     if (lifted)
