@@ -12,6 +12,7 @@
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
+#include "Classes/VisibleRect.h"
 #include "ZvNative/JNICalls.h"
 #include "ZvNative/ZvAnalytic.h"
 #include "ZvNative/ZvNativeCalls.h"
@@ -151,6 +152,7 @@ void Library::displayList() {
     menu->setPosition(vesu::Point(0, 0));
     vesu::Layer* sprites = vesu::Layer::create();
     bookLayer->removeAllChildrenWithCleanup(true);
+    buttons.clear();
     const std::vector<int> newEntries = manager()->getNewEntries();
 
     addExtraShelves();
@@ -160,6 +162,23 @@ void Library::displayList() {
     }
     bookLayer->addChild(menu, 0);
     bookLayer->addChild(sprites, 0);
+    // The last row's buttons can be brought wholly on screen, for any number of books.
+    if (!buttons.empty())
+        scrollLimit = LibraryLayout::scrollLimitShowing(lowestButtonBottom(), VisibleRect::getVisibleRect().getMinY());
+}
+
+float Library::lowestButtonBottom() const {
+    float lowest = 0;
+    bool any = false;
+    for (const vesu::Node* button : buttons) {
+        const vesu::Rect box = button->getBoundingBox();
+        const float bottom =
+            std::min(button->getParent()->convertToWorldSpace(box.origin).y,
+                     button->getParent()->convertToWorldSpace(vesu::Point(box.getMaxX(), box.getMaxY())).y);
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    return lowest;
 }
 
 void Library::addExtraShelves() {
@@ -209,12 +228,14 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
         button->setPosition(below);
         button->setTag(index);
         menu->addChild(button);
+        buttons.push_back(button);
     } else {
         Log::info("ADDING COMING SOON INDICATOR TO: %d", index);
         vesu::Sprite* plate = vesu::Sprite::create(kComingSoonPlate);
         plate->setScale(kPictureScale);
         plate->setPosition(below);
         sprites->addChild(plate);
+        buttons.push_back(plate);
     }
 
     if (std::find(newEntries.begin(), newEntries.end(), index) != newEntries.end()) {

@@ -35,6 +35,11 @@ float LibraryLayout::scrollLimit(int books) {
     return shelves == 0 ? 0.0f : extraShelfY(shelves - 1) - 100;
 }
 
+float LibraryLayout::scrollLimitShowing(float lowestButtonBottom, float visibleBottom) {
+    const float rise = visibleBottom + kButtonMargin - lowestButtonBottom;
+    return rise > 0 ? -(kRootRestY + rise + 1) : 0.0f;
+}
+
 vesu::Point LibraryLayout::coverPosition(int index) {
     return vesu::Point(float(190 + 150 * (index % kBooksPerShelf)),
                        float(240 - 135 * (index / kBooksPerShelf)));

@@ -20,6 +20,13 @@ public:
     [[nodiscard]] static std::vector<float> backgroundYs(int books);
     // The last extra shelf's y - 100; 0 with no extra shelf.
     [[nodiscard]] static float scrollLimit(int books);
+    // How far below the visible bottom the last row's buttons may stand.
+    static constexpr float kButtonMargin = 20;
+    // The scroll limit that lets the wall rise until the lowest button,
+    // whose bottom is at `lowestButtonBottom` on the screen with the wall at
+    // rest, stands kButtonMargin above `visibleBottom` (a point short of it,
+    // the range being open); 0 when it already does at rest.
+    [[nodiscard]] static float scrollLimitShowing(float lowestButtonBottom, float visibleBottom);
     // Book i at (190 + 150 (i mod 3), 240 - 135 (i div 3)).
     [[nodiscard]] static vesu::Point coverPosition(int index);
     // Its read, download or coming-soon plate, 69 below the cover.

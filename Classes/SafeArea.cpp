@@ -112,6 +112,9 @@ const std::vector<SafeArea::Rule>& SafeArea::rules() {
         {"Credit", "thanks", H::Column},
         {"Credit", "facebookButton", H::Column},
         {"Credit", "twitterButton", H::Column},
+        // The cover's title, in either language.
+        {"MainMenu", "titleEng", H::Edges},
+        {"MainMenu", "titleInd", H::Edges},
         // The page texts and their panels.
         {"", "textPanel", H::Edges},
         {"", "bgNarration", H::Edges},

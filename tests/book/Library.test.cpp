@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Classes/PageParent.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
+#include "Classes/VisibleRect.h"
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/gfx/Image.h"
@@ -175,8 +177,9 @@ TEST(Library, ShelvesBackgroundsAndTheScrollRangeFollowTheNumberOfBooks) {
     };
     const Case cases[] = {
         {3, {}, {}, 0},
-        {4, {90}, {-768}, -10},
-        {10, {90, -180, -450}, {-768}, -550},
+        // The limit lets the last row's buttons rise 20 points above the screen's bottom (LibraryLayout).
+        {4, {90}, {-768}, -387},
+        {10, {90, -180, -450}, {-768}, -657},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.books);
@@ -272,12 +275,46 @@ TEST(Library, TheWallScrollsOnlyStrictlyInsideItsRange) {
             EXPECT_FLOAT_EQ(root->getPositionY(), 484);
             drag(book, Point(kWallX, 300), Point(kWallX, 365));
             EXPECT_FLOAT_EQ(root->getPositionY(), 549);
+            drag(book, Point(kWallX, 300), Point(kWallX, 407));
+            EXPECT_FLOAT_EQ(root->getPositionY(), 656);
             drag(book, Point(kWallX, 300), Point(kWallX, 301));
-            EXPECT_FLOAT_EQ(root->getPositionY(), 549) << "550 is outside; the move is ignored, not clamped";
-            drag(book, Point(kWallX, 400), Point(kWallX, 236));
+            EXPECT_FLOAT_EQ(root->getPositionY(), 656) << "657 is outside; the move is ignored, not clamped";
+            drag(book, Point(kWallX, 400), Point(kWallX, 129));
             EXPECT_FLOAT_EQ(root->getPositionY(), 385);
             drag(book, Point(kWallX, 400), Point(kWallX, 399));
             EXPECT_FLOAT_EQ(root->getPositionY(), 385) << "384 is outside too";
+        }, c.frameWidth, c.frameHeight);
+    }
+}
+
+// However many books, the wall rises until the last row's buttons stand
+// whole on the screen, 20 points above its bottom, and no further.
+TEST(Library, TheLastRowsButtonsCanBeScrolledWhollyOnScreen) {
+    struct Case {
+        int books;
+        int frameWidth, frameHeight;
+    };
+    for (const Case& c : {Case{4, 1366, 768}, Case{7, 1366, 768}, Case{10, 1366, 768}, Case{10, 2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.books) + " books at " + std::to_string(c.frameWidth));
+        onShelfOf(c.books, [&](BookHarness& book, Library* library) {
+            vesu::Node* root = library->getMember("m_sprRoot");
+            const vesu::Rect screen = VisibleRect::getVisibleRect();
+            for (float step : {50.0f, 10.0f, 1.0f}) {
+                for (int guard = 0; guard < 200; ++guard) {
+                    const float before = root->getPositionY();
+                    drag(book, Point(kWallX, screen.getMidY()), Point(kWallX, screen.getMidY() + step));
+                    if (root->getPositionY() == before) break;
+                }
+            }
+            Shelf shelf(library);
+            ASSERT_EQ(shelf.buttons.size(), size_t(c.books));
+            float lowest = screen.getMaxY();
+            for (vesu::MenuItemImage* button : shelf.buttons) {
+                const vesu::Rect box = button->getBoundingBox();
+                lowest = std::min(lowest, button->getParent()->convertToWorldSpace(box.origin).y);
+            }
+            EXPECT_GE(lowest, screen.getMinY() + 20 - 0.01f) << "the wall stopped at " << root->getPositionY();
+            EXPECT_LE(lowest, screen.getMinY() + 22) << "and no higher than the margin asks";
         }, c.frameWidth, c.frameHeight);
     }
 }

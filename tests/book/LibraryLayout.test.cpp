@@ -41,6 +41,21 @@ TEST(LibraryLayout, ScrollingStaysStrictlyInsideItsRange) {
     EXPECT_FALSE(LibraryLayout::canScrollTo(550, ten));
 }
 
+TEST(LibraryLayout, TheScrollLimitLiftsTheLowestButtonTwentyPointsAboveTheScreensBottom) {
+    struct Case {
+        float lowestBottom, visibleBottom, limit;
+    };
+    const Case cases[] = {
+        {171, 0, 0},         // one row: already on screen at rest
+        {20, 0, 0},          // exactly at the margin
+        {18, 0, -387},       // a second row: rises 2 points, a point short of the open range's end
+        {-252, 0, -657},     // a fourth row
+        {-252, 68.6f, -725.6f},  // the same on a 2340 x 1080 screen, cropped at the bottom
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(LibraryLayout::scrollLimitShowing(c.lowestBottom, c.visibleBottom), c.limit) << c.lowestBottom;
+}
+
 TEST(LibraryLayout, BooksStandThreeToAShelfWithTheirPlatesBelow) {
     EXPECT_EQ(LibraryLayout::coverPosition(0), vesu::Point(190, 240));
     EXPECT_EQ(LibraryLayout::coverPosition(2), vesu::Point(490, 240));

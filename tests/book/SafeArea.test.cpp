@@ -67,8 +67,8 @@ void collect(Node* root, std::vector<Node*>& out) {
 }
 
 // What a child reads or presses: every label and button of the scene, the
-// nodes the safe area's table names (text panels, the credits' links) and the
-// dedication page's record button.
+// nodes the safe area's table names (text panels, the cover's title, the
+// credits' links) and the dedication page's record button.
 bool mustBeWhole(Node* node, const std::string& scene) {
     return dynamic_cast<vesu::Label*>(node) || dynamic_cast<vesu::MenuItem*>(node) ||
            SafeArea::ruleFor(scene, node->getName()) || node->getName() == "recordButton";
