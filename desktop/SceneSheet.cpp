@@ -1,5 +1,7 @@
 #include "desktop/SceneSheet.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "Classes/SceneTable.h"
@@ -8,10 +10,14 @@
 
 namespace vesu::desktop {
 
-SceneSheet::SceneSheet(std::string sheetPath) : sheetPath_(std::move(sheetPath)), folder_(sheetPath_ + ".scenes") {
+SceneSheet::SceneSheet(std::string sheetPath) : sheetPath_(std::move(sheetPath)) {
     std::error_code failed;
-    std::filesystem::create_directories(folder_, failed);
-    if (failed) Log::error("SCENE SHEET: cannot make the folder %s: %s", folder_.c_str(), failed.message().c_str());
+    std::string pattern = (std::filesystem::temp_directory_path(failed) / "vesutarvok-scene-sheet-XXXXXX").string();
+    if (!failed && mkdtemp(pattern.data())) {
+        folder_ = pattern;
+    } else {
+        Log::error("SCENE SHEET: cannot make a temporary folder for the pictures");
+    }
     int frame = kCoverFrames;
     for (const SceneEntry& entry : SceneTable::entries()) {
         if (entry.scene == SceneList::SplashScreen) {
@@ -21,6 +27,11 @@ SceneSheet::SceneSheet(std::string sheetPath) : sheetPath_(std::move(sheetPath))
         frame += kSettleFrames;
         shots_.push_back({entry.scene, frame});
     }
+}
+
+SceneSheet::~SceneSheet() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string SceneSheet::pictureOf(SceneList scene) const {
@@ -46,6 +57,7 @@ std::string SceneSheet::beforeFrame(InputDispatcher&) {
 }
 
 bool SceneSheet::write() const {
+    if (folder_.empty()) return false;
     std::vector<ContactSheet::Picture> pictures;
     for (const Shot& shot : shots_) pictures.push_back({pictureOf(shot.scene), SceneTable::nameOf(shot.scene)});
     if (!ContactSheet::write(pictures, sheetPath_)) return false;

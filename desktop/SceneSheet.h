@@ -12,8 +12,9 @@ namespace vesu::desktop {
 // the other, each opened by the book's own scene switch (no transition) and
 // pictured once its intro has played, then all the pictures on one contact
 // sheet (ContactSheet). The splash is pictured while it shows, before it
-// hands over to the cover. The pictures are kept in a folder beside the sheet
-// ("FILE.scenes"). Engine thread only.
+// hands over to the cover. The pictures wait in a temporary folder, removed
+// once the sheet is written. The sheet is a PNG or, named .jpg, a JPEG.
+// Engine thread only.
 class SceneSheet : public FrameDriver {
 public:
     // Frames (at 60 a second) a scene runs before its picture is taken.
@@ -23,13 +24,14 @@ public:
     static constexpr int kCoverFrames = 300;
 
     explicit SceneSheet(std::string sheetPath);
+    ~SceneSheet() override;
 
     std::string beforeFrame(InputDispatcher& input) override;
     void afterFrame(double) override {}
     [[nodiscard]] bool isFinished() const override { return finished_; }
 
     // After the run: writes the sheet; false (logged) when a picture is
-    // missing or the sheet cannot be written.
+    // missing, the sheet cannot be written or no temporary folder could be made.
     [[nodiscard]] bool write() const;
 
 private:
