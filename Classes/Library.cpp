@@ -216,7 +216,10 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
     cover->setTag(index);
     sprites->addChild(cover);
 
-    vesu::Point below = LibraryLayout::buttonPosition(index);
+    const float coverHeight = cover->getContentSize().height;
+    auto below = [&](vesu::Node* plate) {
+        return LibraryLayout::buttonPosition(index, coverHeight, plate->getContentSize().height);
+    };
     if (hasLink(book)) {
         bool installed = isInstalled(book);
         Log::info(installed ? "ADDING PLAY NOW INDICATOR TO: %d" : "ADDING DOWNLOAD NOW INDICATOR TO: %d", index);
@@ -225,7 +228,7 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
                                         installed ? kReadPressed : kDownloadPressed,
                                         [this](vesu::Ref* sender) { onLibraryItemClicked(sender); });
         button->setScale(kPictureScale);
-        button->setPosition(below);
+        button->setPosition(below(button));
         button->setTag(index);
         menu->addChild(button);
         buttons.push_back(button);
@@ -233,7 +236,7 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
         Log::info("ADDING COMING SOON INDICATOR TO: %d", index);
         vesu::Sprite* plate = vesu::Sprite::create(kComingSoonPlate);
         plate->setScale(kPictureScale);
-        plate->setPosition(below);
+        plate->setPosition(below(plate));
         sprites->addChild(plate);
         buttons.push_back(plate);
     }
@@ -242,8 +245,8 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
         Log::info("ADDING NEW INDICATOR TO: %d", index);
         vesu::Sprite* badge = vesu::Sprite::create(kNewBadge);
         badge->setScale(kPictureScale);
-        const vesu::Size& size = cover->getContentSize();
-        badge->setPosition(vesu::Point(at.x + size.width * 0.25f, at.y + size.height * 0.25f));
+        badge->setPosition(
+            LibraryLayout::badgePosition(index, cover->getContentSize(), badge->getContentSize().height));
         sprites->addChild(badge, kBadgeZ);
     }
     return true;

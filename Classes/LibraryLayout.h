@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Point.h"
+#include "engine/base/Size.h"
 
 // Where the library shelf puts its extra shelves, backgrounds and books for a
 // catalogue of n books, and how far it scrolls. Shelves and backgrounds are in
@@ -31,6 +32,14 @@ public:
     [[nodiscard]] static vesu::Point coverPosition(int index);
     // Its read, download or coming-soon plate, 69 below the cover.
     [[nodiscard]] static vesu::Point buttonPosition(int index);
+    // The same for a cover picture `coverHeight` high and a plate `plateHeight`
+    // high (both shown at half size): 69 below the cover, or as much less as
+    // keeps the plate kRowGap above the next row's cover when the cover is tall.
+    static constexpr float kRowGap = 3;
+    [[nodiscard]] static vesu::Point buttonPosition(int index, float coverHeight, float plateHeight);
+    // The new badge (`badgeHeight` high, at half size) at the cover's right
+    // edge with its top at the cover's top, so it never reaches the row above.
+    [[nodiscard]] static vesu::Point badgePosition(int index, vesu::Size coverSize, float badgeHeight);
     // A drag moves the root only strictly between 384 and -(scroll limit).
     [[nodiscard]] static bool canScrollTo(float rootY, float scrollLimit);
 };

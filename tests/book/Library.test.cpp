@@ -139,9 +139,9 @@ Library* openShelfFromTheParentsPage(BookHarness& book) {
 // process, waits for every cover and runs body(book, shelf) on the shelf
 // opened from the parents' page.
 template <typename Body>
-void onShelfOf(int books, Body body, int frameWidth = 1366, int frameHeight = 768) {
+void onShelfOf(int books, Body body, int frameWidth = 1366, int frameHeight = 768, vesu::Size cover = {24, 18}) {
     ServedBooks served(books);
-    ServerFolder folder(catalogueOf(served.entries), served.covers);
+    ServerFolder folder(catalogueOf(served.entries), served.covers, int(cover.width), int(cover.height));
     LocalCatalogueServer server(folder.path());
     DataFolder data;
     inFreshProcess([&] {
@@ -317,6 +317,33 @@ TEST(Library, TheLastRowsButtonsCanBeScrolledWhollyOnScreen) {
             EXPECT_LE(lowest, screen.getMinY() + 22) << "and no higher than the margin asks";
         }, c.frameWidth, c.frameHeight);
     }
+}
+
+// Covers of the demo catalogue's size (260 x 208) on two rows, all new: the
+// second row's covers and badges stay below the first row's buttons, and the
+// buttons still lie under the covers and badges (the sprites are drawn last).
+TEST(Library, TheSecondRowKeepsOffTheFirstRowsButtons) {
+    onShelfOf(6, [](BookHarness&, Library* library) {
+        Shelf shelf(library);
+        ASSERT_EQ(shelf.buttons.size(), 6u);
+        std::vector<vesu::Sprite*> secondRow;
+        for (vesu::Node* part : library->getBookLayer()->getChildren())
+            if (!dynamic_cast<vesu::Menu*>(part))
+                for (vesu::Node* child : part->getChildren())
+                    if (auto* sprite = dynamic_cast<vesu::Sprite*>(child); sprite && sprite->getPositionY() < 200)
+                        if (sprite->getPositionY() > 36 + 20) secondRow.push_back(sprite);  // covers and badges, not plates
+        EXPECT_EQ(secondRow.size(), 6u) << "three covers and three badges";
+        for (int first = 0; first < 3; ++first) {
+            const vesu::Rect button = shelf.button(first)->getBoundingBox();
+            for (vesu::Sprite* sprite : secondRow)
+                EXPECT_FALSE(sprite->getBoundingBox().intersectsRect(button))
+                    << "a second-row picture at (" << sprite->getPositionX() << ", " << sprite->getPositionY()
+                    << ") lies over book " << first << "'s button at " << button.getMinY() << " to " << button.getMaxY();
+        }
+        const auto& parts = library->getBookLayer()->getChildren();
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_NE(dynamic_cast<vesu::Menu*>(parts[0]), nullptr) << "the buttons are drawn first";
+    }, 1366, 768, vesu::Size(260, 208));
 }
 
 TEST(Library, EachBookCarriesTheButtonOrPlateItsAppAndLinkCall) {
