@@ -10,6 +10,7 @@
 #include "Classes/SceneTable.h"
 #include "Classes/VisibleRect.h"
 #include "Classes/misc/TurnablePage.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
@@ -203,4 +204,5 @@ TEST(SafeArea, EachHoldBringsItsNodeInsideTheVisibleRectangle) {
     SafeArea::place(credits, "Credit", visible, design);
     EXPECT_FLOAT_EQ(title->getScaleY(), 0.75f);
     EXPECT_FLOAT_EQ(title->getPositionY(), 384 + (620 - 384) * 0.75f);
+    vesu::AutoreleasePool::current().drain();
 }
