@@ -77,6 +77,9 @@ void hold(Node* node, SafeArea::Hold how, const Rect& visible, const Size& desig
             moveBy(node, Point(intoRange(box.getMinX(), box.getMaxX(), visible.getMinX(), visible.getMaxX()),
                                intoRange(box.getMinY(), box.getMaxY(), visible.getMinY(), visible.getMaxY())));
             break;
+        case SafeArea::Hold::Top:
+            moveBy(node, Point(0, visible.getMaxY() - design.height));
+            break;
         case SafeArea::Hold::Column: {
             const float shrink = std::min(visible.size.width / design.width, visible.size.height / design.height);
             const Point designMiddle(design.width / 2, design.height / 2);
@@ -98,6 +101,8 @@ void hold(Node* node, SafeArea::Hold how, const Rect& visible, const Size& desig
 const std::vector<SafeArea::Rule>& SafeArea::rules() {
     using H = Hold;
     static const std::vector<Rule> table = {
+        // The page browser's home button slides in and out of its menu at the top.
+        {"PageSelection", "homeMenu", H::Top},
         // The parents' page: its rate button sits under the settings, in the panel.
         {"PageParent", "rateButton", H::Inside},
         // The credits: one centred column of texts, links and buttons.

@@ -24,6 +24,10 @@ public:
         // Moved the least that brings its box inside the visible rectangle,
         // kMargin from its edges.
         Inside,
+        // Moved by the crop at the top: a full-screen container of what sits
+        // along the top edge (the page browser's home button, which its
+        // timelines slide in and out inside that container).
+        Top,
         // Part of a column centred on the screen: its place and its size are
         // shrunk towards the centre as the visible height is to the design
         // height, so the column keeps its looks.

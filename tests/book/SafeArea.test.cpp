@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/PageSelection.h"
 #include "Classes/SafeArea.h"
 #include "Classes/SceneTable.h"
 #include "Classes/VisibleRect.h"
@@ -157,6 +158,23 @@ TEST_P(SafeAreaOnScreen, EveryTextAndControlOfEverySceneIsWholeOnScreen) {
             book.advance(4.0f);  // the intros of the scenes that are not story pages, the pieces at rest
             checkScene(entry.scene, screen);
         }
+        // The page browser over a story page, once it has slid in.
+        SceneManager::getInstance()->switchPage(SceneList::Page2, TransitionList::None, false);
+        book.step(2);
+        pages.finishIntro();
+        ASSERT_NE(PageDriver::runningPage(), nullptr);
+        PageDriver::runningPage()->pageSelection();
+        book.advance(1.5f);
+        std::vector<Node*> browser;
+        collect(SceneManager::getInstance()->getPageSelectionLayer(), browser);
+        int buttons = 0;
+        for (Node* node : browser) {
+            if (!dynamic_cast<vesu::MenuItem*>(node)) continue;
+            ++buttons;
+            EXPECT_TRUE(inside(boxOnScreen(node), screen)) << "the browser's " << node->getName() << " at "
+                                                            << describe(boxOnScreen(node));
+        }
+        EXPECT_GT(buttons, 0);
     }));
 }
 
@@ -166,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SafeAreaOnScreen,
                                            Shape{2560, 1080}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return nameOf(info.param); });
 
-// The table's three holds on a 1366 x 576 window of the design area (a 21:9 screen).
+// The table's holds on a 1366 x 576 window of the design area (a 21:9 screen).
 TEST(SafeArea, EachHoldBringsItsNodeInsideTheVisibleRectangle) {
     const vesu::Size design(1366, 768);
     const Rect visible(0, 96, 1366, 576);
@@ -186,6 +204,7 @@ TEST(SafeArea, EachHoldBringsItsNodeInsideTheVisibleRectangle) {
     Node* rate = add("rateButton", Point(683, 60));          // Inside on the parents' page
     Node* title = add("title", Point(683, 620));             // the credits' column
     Node* art = add("tree", Point(683, 60));                 // not in the table
+    Node* menu = add("homeMenu", Point(683, 384));           // Top, on the browser only
     SafeArea::place(root, "Page1", Rect(Point(), design), design);  // nothing cropped: nothing moves
     EXPECT_EQ(prev->getPosition(), Point(72, 72));
     SafeArea::place(root, "PageParent", visible, design);
@@ -193,6 +212,9 @@ TEST(SafeArea, EachHoldBringsItsNodeInsideTheVisibleRectangle) {
     EXPECT_EQ(pages->getPosition(), Point(72, 696 - 96));
     EXPECT_EQ(rate->getPosition(), Point(683, 96 + SafeArea::kMargin + 50));
     EXPECT_EQ(art->getPosition(), Point(683, 60));
+    EXPECT_EQ(menu->getPosition(), Point(683, 384)) << "the browser's own";
+    SafeArea::place(menu, "PageSelection", visible, design);
+    EXPECT_EQ(menu->getPosition(), Point(683, 384 - 96));
     EXPECT_EQ(title->getPosition(), Point(683, 620)) << "the column is the credits' own";
 
     Node* credits = Node::create();
