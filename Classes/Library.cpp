@@ -14,6 +14,7 @@
 #include "Classes/ShelfNotice.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
+#include "Classes/VisibleRect.h"
 #include "ZvNative/JNICalls.h"
 #include "ZvNative/ZvAnalytic.h"
 #include "ZvNative/ZvNativeCalls.h"
@@ -156,6 +157,7 @@ void Library::displayList() {
     menu->setPosition(vesu::Point(0, 0));
     vesu::Layer* sprites = vesu::Layer::create();
     bookLayer->removeAllChildrenWithCleanup(true);
+    buttons.clear();
     const std::vector<int> newEntries = manager()->getNewEntries();
 
     addExtraShelves();
@@ -165,6 +167,23 @@ void Library::displayList() {
     }
     bookLayer->addChild(menu, 0);
     bookLayer->addChild(sprites, 0);
+    // The last row's buttons can be brought wholly on screen, for any number of books.
+    if (!buttons.empty())
+        scrollLimit = LibraryLayout::scrollLimitShowing(lowestButtonBottom(), VisibleRect::getVisibleRect().getMinY());
+}
+
+float Library::lowestButtonBottom() const {
+    float lowest = 0;
+    bool any = false;
+    for (const vesu::Node* button : buttons) {
+        const vesu::Rect box = button->getBoundingBox();
+        const float bottom =
+            std::min(button->getParent()->convertToWorldSpace(box.origin).y,
+                     button->getParent()->convertToWorldSpace(vesu::Point(box.getMaxX(), box.getMaxY())).y);
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    return lowest;
 }
 
 void Library::addExtraShelves() {
@@ -204,7 +223,10 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
     cover->setTag(index);
     sprites->addChild(cover);
 
-    vesu::Point below = LibraryLayout::buttonPosition(index);
+    const float coverHeight = cover->getContentSize().height;
+    auto below = [&](vesu::Node* plate) {
+        return LibraryLayout::buttonPosition(index, coverHeight, plate->getContentSize().height);
+    };
     if (hasLink(book)) {
         bool installed = isInstalled(book);
         Log::info(installed ? "ADDING PLAY NOW INDICATOR TO: %d" : "ADDING DOWNLOAD NOW INDICATOR TO: %d", index);
@@ -213,23 +235,25 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
                                         installed ? kReadPressed : kDownloadPressed,
                                         [this](vesu::Ref* sender) { onLibraryItemClicked(sender); });
         button->setScale(kPictureScale);
-        button->setPosition(below);
+        button->setPosition(below(button));
         button->setTag(index);
         menu->addChild(button);
+        buttons.push_back(button);
     } else {
         Log::info("ADDING COMING SOON INDICATOR TO: %d", index);
         vesu::Sprite* plate = vesu::Sprite::create(kComingSoonPlate);
         plate->setScale(kPictureScale);
-        plate->setPosition(below);
+        plate->setPosition(below(plate));
         sprites->addChild(plate);
+        buttons.push_back(plate);
     }
 
     if (std::find(newEntries.begin(), newEntries.end(), index) != newEntries.end()) {
         Log::info("ADDING NEW INDICATOR TO: %d", index);
         vesu::Sprite* badge = vesu::Sprite::create(kNewBadge);
         badge->setScale(kPictureScale);
-        const vesu::Size& size = cover->getContentSize();
-        badge->setPosition(vesu::Point(at.x + size.width * 0.25f, at.y + size.height * 0.25f));
+        badge->setPosition(
+            LibraryLayout::badgePosition(index, cover->getContentSize(), badge->getContentSize().height));
         sprites->addChild(badge, kBadgeZ);
     }
     return true;

@@ -87,7 +87,7 @@ bool MainMenuScene::init() {
     gInstance = this;
     languageBusy = false;
     isIntroDone = false;
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     languageBusyTime = 0;
     if (!sound()->isBGMPlaying(music_vesu_intro)) {
         sound()->stopBGM(true);

@@ -100,7 +100,7 @@ bool SceneManager::init() {
 void SceneManager::setPageSelectionLayer(PageSelection* layer) { vesu::assignRetained(pageSelectionLayer_, layer); }
 
 void SceneManager::loadPageSelection() {
-    auto* browser = dynamic_cast<PageSelection*>(loadScene("PageSelection", PageSelectionLoader::loader()));
+    auto* browser = dynamic_cast<PageSelection*>(loadScene("PageSelection", PageSelectionLoader::loader(), /*inSafeArea=*/true));
     setPageSelectionLayer(browser);
     if (!browser) return;
     browser->setAnimationManager(getAnimationManager());

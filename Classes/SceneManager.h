@@ -111,8 +111,10 @@ public:
     // Builds and shows the target scene (see the .cpp for the order of steps).
     void switchPage(SceneList scene, TransitionList transition, bool backwards);
     // The root node of the scene file `name` whose root class is created by
-    // `loader`; null when the file cannot be read. Not retained.
-    vesu::Node* loadScene(const char* name, vesu::NodeLoader* loader);
+    // `loader`; null when the file cannot be read. Not retained. With
+    // `inSafeArea` its texts and controls are moved into the visible
+    // rectangle (SafeArea) before its owner is told it has loaded.
+    vesu::Node* loadScene(const char* name, vesu::NodeLoader* loader, bool inSafeArea = false);
     // True when value is one of the first count entries of array.
     bool isTaken(int* array, int value, int count);
     static void quitEngine();

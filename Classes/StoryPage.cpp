@@ -35,7 +35,7 @@ vesu::TimelinePlayer* playerOf(vesu::Node* node) {
 
 constexpr float kBurstDelay = 0.01f;
 constexpr float kCompleteDelay = 1.0f;
-constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85)
+constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85) of the visible rectangle
 constexpr float kBurstY = 85.0f;
 constexpr float kBlurFadeSeconds = 0.5f;
 
@@ -49,7 +49,7 @@ StoryPage::~StoryPage() {
 
 bool StoryPage::init() {
     if (!Layer::init()) return false;
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     isChoosingPage = false;
     isIntroDone = false;
     storyStep = 1;
@@ -130,7 +130,8 @@ void StoryPage::callParticle() {
 
 void StoryPage::burstAtCorner(int z) {
     if (!nodeRoot) return;
-    Point corner(VisibleRect::size().width - kBurstInsetX, kBurstY);
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    Point corner(visible.getMaxX() - kBurstInsetX, visible.getMinY() + kBurstY);
     burstAt(nodeRoot->convertToNodeSpace(corner), z);
 }
 

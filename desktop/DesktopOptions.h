@@ -30,6 +30,7 @@ struct DesktopOptions {
     bool hasExtraTouches = false;    // --extra-touches SEED: stray touches and keys on top of the bot's
     unsigned extraTouchesSeed = 0;
     bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
+    std::string sceneSheetPath;      // --scene-sheet FILE: every scene pictured on one contact sheet (headless)
     int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
     bool help = false;               // --help
 };

@@ -10,6 +10,7 @@
 #include "desktop/InputScript.h"
 #include "desktop/OptionChecks.h"
 #include "desktop/ReadThrough.h"
+#include "desktop/SceneSheet.h"
 #include "engine/director/Application.h"
 
 int main(int argc, char** argv) {
@@ -45,14 +46,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.readThrough && options.turn.empty()) options.turn = "curl";
+    std::unique_ptr<SceneSheet> sheet;
+    if (!options.sceneSheetPath.empty()) {
+        // Only the pictures are drawn, as fast as the frames go.
+        options.headless = options.bookClock = true;
+        options.drawEvery = 600;
+        sheet = std::make_unique<SceneSheet>(options.sceneSheetPath);
+    }
     DesktopHost host(options, script.getEvents());
     std::unique_ptr<ReadThrough> reader;
     if (options.readThrough) {
         reader = std::make_unique<ReadThrough>(options);
         host.setFrameDriver(reader.get());
     }
+    if (sheet) host.setFrameDriver(sheet.get());
     std::unique_ptr<vesu::Application> application = createApplication(options);
     int status = host.run(*application);
     if (reader && !reader->report(stdout, options.language) && status == 0) status = 1;
+    if (sheet && !sheet->write() && status == 0) status = 1;
     return status;
 }

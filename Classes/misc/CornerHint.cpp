@@ -3,10 +3,10 @@
 #include "Classes/misc/TurnablePage.h"
 #include "engine/base/Log.h"
 
-void CornerHint::reset(float visibleWidth) {
-    restX_ = visibleWidth - TurnablePage::kRestingInsetX;
+void CornerHint::reset(const vesu::Point& rest) {
+    restX_ = rest.x;
     hintCurlX = restX_;
-    hintCurlY = TurnablePage::kRestingY;
+    hintCurlY = rest.y;
     hintIdleTime = 0;
     hintCurlReturning = false;
 }

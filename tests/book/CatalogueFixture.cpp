@@ -26,8 +26,8 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-void writePicture(const std::string& path, vesu::Color4B colour) {
-    vesu::Image picture(24, 18);
+void writePicture(const std::string& path, vesu::Color4B colour, int width, int height) {
+    vesu::Image picture(width, height);
     picture.fill(colour);
     ASSERT_TRUE(picture.saveToFile(path)) << path;
 }
@@ -45,10 +45,11 @@ std::string catalogueOf(const std::vector<std::string>& books) {
     return text + "]";
 }
 
-ServerFolder::ServerFolder(const std::string& index, const std::vector<std::string>& covers) {
+ServerFolder::ServerFolder(const std::string& index, const std::vector<std::string>& covers, int coverWidth,
+                           int coverHeight) {
     writeFile(folder.path() + "/index.json", index);
     std::filesystem::create_directories(folder.path() + "/res");
-    for (const std::string& cover : covers) writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255});
+    for (const std::string& cover : covers) writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255}, coverWidth, coverHeight);
 }
 
 bool stepUntilLogged(BookHarness& book, const vesu::testkit::LogCapture& log, const std::vector<std::string>& lines,

@@ -169,6 +169,38 @@ TEST_F(DesktopProgram, TheSceneFlagOpensThatSceneAfterTheSplash) {
     EXPECT_GT(distinctColours(Image::loadFromFile(shot)), 50u);
 }
 
+TEST_F(DesktopProgram, TheSceneSheetPicturesEveryBuiltSceneOnOneSheet) {
+    const std::string sheet = path("sheet.png");
+    ASSERT_EQ(run("--scene-sheet '" + sheet + "' --size 683x384"), 0) << errors();
+    size_t scenes = 0;
+    for (const std::string& name : SceneTable::allNames()) {
+        SceneList scene;
+        if (!SceneTable::sceneFromName(name, scene) || !SceneTable::find(scene)) continue;
+        ++scenes;
+        if (scene != SceneList::SplashScreen)
+            EXPECT_NE(errors().find("SCENE: switched to " + name + "\n"), std::string::npos) << name;
+    }
+    Image picture = Image::loadFromFile(sheet);
+    // Four to a row, each a quarter of the screen with its name under it.
+    const int cellWidth = 683 / 4, cellHeight = 384 / 4, rows = int(scenes + 3) / 4;
+    EXPECT_EQ(picture.getWidth(), 8 + 4 * (cellWidth + 8));
+    EXPECT_EQ(picture.getHeight(), 8 + rows * (cellHeight + 26 + 8));
+    auto tile = [&](int index) {
+        std::set<uint32_t> colours;
+        const int left = 8 + (index % 4) * (cellWidth + 8), top = 8 + (index / 4) * (cellHeight + 34);
+        for (int y = top; y < top + cellHeight; y += 2)
+            for (int x = left; x < left + cellWidth; x += 2) {
+                vesu::Color4B c = picture.getPixel(x, y);
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return colours;
+    };
+    EXPECT_GT(tile(0).size(), 50u) << "the title card";
+    EXPECT_NE(tile(0), tile(1)) << "the cover is not the title card";
+    EXPECT_NE(tile(2), tile(3)) << "the dedication page is not Page1";
+    EXPECT_GT(tile(int(scenes) - 1).size(), 50u) << "the last scene";
+}
+
 TEST_F(DesktopProgram, AnUnknownOrUnbuiltSceneIsRefusedBeforeTheRun) {
     std::vector<std::string> names = {"Cover"};
     for (const std::string& name : SceneTable::allNames()) {
