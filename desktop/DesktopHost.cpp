@@ -8,6 +8,7 @@
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/StopSignals.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
@@ -142,6 +143,7 @@ void DesktopHost::runFrames(Application& application) {
             closeRequested_ = true;
         }
         uint64_t frameStart = SDL_GetPerformanceCounter();  // input handling is part of the frame
+        double frameStartCpu = ThreadCpuClock::milliseconds();
         for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
         if (driver_) {
             std::string picture = driver_->beforeFrame(engineInput());
@@ -152,7 +154,7 @@ void DesktopHost::runFrames(Application& application) {
         if (last && !options_.screenshotPath.empty()) requestCapture(options_.screenshotPath);
         bool drawing = director->isAnimating();
         director->mainLoop(nextFrameDelta(), isDrawnFrame(last));
-        if (driver_) driver_->afterFrame(millisecondsSince(frameStart));
+        if (driver_) driver_->afterFrame(millisecondsSince(frameStart), ThreadCpuClock::milliseconds() - frameStartCpu);
         if (!pictures_.collect()) captureFailed_ = true;
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
