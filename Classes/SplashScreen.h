@@ -25,6 +25,10 @@ public:
     static const vesu::SceneClass<SplashScreen>& sceneClass();
     const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     bool init() override;
+    // Asks for the pictures of the scene it hands over to, so they are decoded
+    // on the texture cache's workers during the card's three seconds and the
+    // frame of the hand-over only builds the scene.
+    void onEnter() override;
 
     void update(float dt) override;
     void onTouchesBegan(const vesu::TouchSet& touches) override;

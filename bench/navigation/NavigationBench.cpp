@@ -254,6 +254,39 @@ const bool kButtonTurnsRegistered = [] {
     return true;
 }();
 
+// The title card's hand-over to the cover, as at launch: none of the cover's
+// pictures in the cache when the card is shown, then every frame of the card's
+// three seconds and of the fade timed one by one until the cover runs. The
+// longest is the frame that builds the cover. (This program's cover is the
+// padded one; the read-through's SplashScreen line gives the book's own.)
+void BM_SplashHandOverToTheCover(benchmark::State& state) {
+    book();
+    vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    FrameFigures figures;
+    auto coverRuns = [manager] {
+        return manager->getCurrentScene() == SceneList::MainMenu && !book().runningScene()->isTransition();
+    };
+    for (auto _ : state) {
+        cache.removeAllTextures();  // the running scene keeps its own references until it goes
+        manager->switchPage(SceneList::SplashScreen, TransitionList::None, false);
+        book().step(1);  // the card enters (its own pictures decoded in the switch, untimed)
+        if (manager->getCurrentScene() != SceneList::SplashScreen) {
+            state.SkipWithError("the title card is not running");
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        double startCpu = vesu::ThreadCpuClock::milliseconds();
+        state.SetIterationTime(timeFrames(start, startCpu, 600, figures, coverRuns));
+        if (!coverRuns()) {
+            state.SkipWithError("the title card did not hand over to the cover");
+            return;
+        }
+    }
+    figures.report(state);
+}
+BENCHMARK(BM_SplashHandOverToTheCover)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();
     SceneManager* manager = SceneManager::getInstance();
