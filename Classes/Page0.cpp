@@ -162,6 +162,7 @@ void Page0::onLoaded(vesu::Node*) {
         setPageComplete(true);
     }
     schedule(&Page0::updateTurnablePage);
+    setStepRest(&Page0::updateTurnablePage, [this] { return hint.rest(*this, isManualFlip()); });
 }
 
 void Page0::setupPhoto(vesu::Sprite* picture) {
@@ -408,6 +409,12 @@ void Page0::update(float dt) {
     if (birthdayField && birthdayField->getString() != manager()->getBirthday())
         birthdayField->setString(manager()->getBirthday());
     stepRecordButton(dt);
+}
+
+float Page0::getUpdateRest() const {
+    // A held record button counts to its menu; the recorder's states change from the host's side.
+    if (recordState == Pressed) return kHoldSeconds - holdTime;
+    return recordState == Playing || recordState == Recording ? 0 : vesu::Scheduler::kUntilInput;
 }
 
 void Page0::stepRecordButton(float dt) {

@@ -31,6 +31,10 @@ public:
     void onEnter() override;
 
     void update(float dt) override;
+    // The rest of the three seconds, then nothing.
+    [[nodiscard]] float getUpdateRest() const override {
+        return switched ? vesu::Scheduler::kUntilInput : kShowSeconds - elapsed;
+    }
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;

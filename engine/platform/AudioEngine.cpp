@@ -126,6 +126,12 @@ void AudioEngine::onChannelFinished(int channel) {
     if (channel != kVoiceChannel || !engine) return;
     std::lock_guard<std::mutex> lock(engine->noticeMutex_);
     engine->endedVoices_.push_back(engine->voiceSerial_.load());
+    if (engine->noticeListener_) engine->noticeListener_();
+}
+
+void AudioEngine::setNoticeListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    noticeListener_ = std::move(listener);
 }
 
 bool AudioEngine::readSound(const std::string& path, std::string& bytes) {

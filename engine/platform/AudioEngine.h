@@ -115,6 +115,10 @@ public:
 
     // Engine thread: delivers the voice end notices queued so far (and a music volume left waiting).
     void dispatchNotices();
+    // Called on the audio thread when a voice end notice is queued, under the
+    // notices' lock: it must not call the engine. A resting host wakes for the
+    // dispatch. Any thread; null for none.
+    void setNoticeListener(std::function<void()> listener);
 
     // The mixer step a volume is applied as (0-128).
     static int toMixerLevel(float volume);
@@ -174,6 +178,7 @@ private:
     uint64_t stoppedVoiceSerial_ = 0;
     std::function<void()> voiceEndHandler_;
     std::mutex noticeMutex_;
+    std::function<void()> noticeListener_;  // guarded by noticeMutex_
     std::vector<uint64_t> endedVoices_;  // filled on the audio thread
 
     std::set<std::string> reportedMissing_;  // and the files that did not decode or are damaged
