@@ -132,7 +132,7 @@ def cpu_of(entry, what):
     times another process (real time) reports it as the counter cpu_ms, and a
     counter NAME_ms has its CPU counterpart in NAME_cpu_ms."""
     if what == "time":
-        own_clock = re.search(r"/(manual_time|real_time)\b", entry.get("name", ""))
+        own_clock = re.search(r"/(manual_time|real_time)$", entry.get("run_name", entry.get("name", "")))
         if not own_clock:
             return entry.get("cpu_time")
         return convert(entry["cpu_ms"], "ms", entry["time_unit"]) if "cpu_ms" in entry else None
