@@ -28,7 +28,7 @@ namespace {
 constexpr float kInterval = 1.0f / 60.0f;
 constexpr int kTicks = 600;                       // 10 s: the page's intro, corner hints, a tap and its sparkle
 const std::set<int> kTapTicks = {330, 331, 520};  // a tap over two frames, then one within a frame
-constexpr int kWidth = 480, kHeight = 270;
+constexpr int kWidth = 320, kHeight = 180;
 
 uint64_t hashOf(const vesu::Image& image) {
     uint64_t hash = 1469598103934665603ull;  // FNV-1a
@@ -58,8 +58,8 @@ void runPage(const std::string& data, bool rest, const std::string& out) {
         const bool runs = !rest || touched || tick >= wakeTick;
         if (runs) {
             if (lastFrame >= 0 && tick - lastFrame > 1) director->mainLoop(float(tick - lastFrame - 1) * kInterval, false);
-            if (tick == 330 || tick == 520) book.touchBegin(0, 40, 135);
-            if (tick == 331 || tick == 520) book.touchEnd(0, 40, 135);
+            if (tick == 330 || tick == 520) book.touchBegin(0, 27, 90);
+            if (tick == 331 || tick == 520) book.touchEnd(0, 27, 90);
             director->setFrameCapture([&shown](vesu::Renderer& renderer) { shown = hashOf(renderer.readPixels()); });
             director->mainLoop(kInterval, true);
             lastFrame = tick;
