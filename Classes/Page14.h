@@ -21,7 +21,9 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
-    [[nodiscard]] float frameWorkRest() const override { return std::min(heroineSound.rest(), peopleSound.rest()); }
+    [[nodiscard]] float frameWorkRest() const override {
+        return std::min(heroineSound.rest(), peopleSound.rest());
+    }
 
 private:
     vesu::Node* ombrasi = nullptr;

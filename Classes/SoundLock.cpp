@@ -9,7 +9,9 @@ bool SoundLock::tryLock() {
     return true;
 }
 
-float SoundLock::rest() const { return locked_ ? seconds_ - timer_ : vesu::Scheduler::kUntilInput; }
+float SoundLock::rest() const {
+    return locked_ ? seconds_ - timer_ : vesu::Scheduler::kUntilInput;
+}
 
 void SoundLock::update(float dt) {
     if (!locked_) return;

@@ -170,7 +170,9 @@ void DesktopHost::runFrames(Application& application) {
         bool drawn = isDrawnFrame(last);
         director->mainLoop(nextFrameDelta(), drawn);
         if (drawing && drawn) ++framesDrawn_;
-        if (driver_) driver_->afterFrame(millisecondsSince(frameStart), ThreadCpuClock::milliseconds() - frameStartCpu);
+        if (driver_)
+            driver_->afterFrame(millisecondsSince(frameStart),
+                                ThreadCpuClock::milliseconds() - frameStartCpu);
         if (!pictures_.collect()) captureFailed_ = true;
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
@@ -346,7 +348,8 @@ bool DesktopHost::mayRest() const {
 double DesktopHost::restLimit() const {
     double limit = script_.nextTime() - clock();
     if (frameLimit_ > 0)
-        limit = std::min(limit, (frameLimit_ - 1 - framesRun_) * Director::getInstance()->getAnimationInterval());
+        limit =
+            std::min(limit, (frameLimit_ - 1 - framesRun_) * Director::getInstance()->getAnimationInterval());
     return limit;
 }
 
@@ -354,13 +357,15 @@ bool DesktopHost::restWhileNothingMoves() {
     if (!mayRest()) return false;
     Director* director = Director::getInstance();
     const double interval = director->getAnimationInterval();
-    const double sinceFrame = double(SDL_GetPerformanceCounter() - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
+    const double sinceFrame =
+        double(SDL_GetPerformanceCounter() - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
     const double left = std::min(double(director->secondsUntilNextFrame()) - sinceFrame, restLimit());
     if (!(left >= kShortestRestFrames * interval)) return false;
     const double wakeAt = clock() + left;
     for (double now = clock(); now < wakeAt; now = clock()) {
         const double wait = std::min(wakeAt - now, kSignalCheckSeconds);
-        if (SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0))) == 1) break;  // input or a wake-up waits
+        // Returns at once when an event waits: input, a window change, a service's wake-up.
+        if (SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0))) == 1) break;
         if (StopSignals::isRequested()) break;
     }
     catchUpAfterRest();

@@ -100,7 +100,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     WindowRenderer* window_ = nullptr;  // renderer_ when it is a window
     WindowInput windowInput_;
-    int framesRun_ = 0;    // with a window, the frame intervals rested through count too
+    int framesRun_ = 0;  // with a window, the frame intervals rested through count too
     int framesDrawn_ = 0;
     bool closeRequested_ = false;
     bool quitRequested_ = false;

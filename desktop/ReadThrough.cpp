@@ -501,7 +501,9 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
                  pictureFolder_.c_str());
     for (size_t i = 0; i < readRecords_.size(); ++i) {
         const ReadRecord& r = readRecords_[i];
-        std::fprintf(out, "read-through: read %zu: %.1f s, CPU %.1f s, peak memory %.1f MB (%s), longest frame %.1f ms (%s); "
+        std::fprintf(out,
+                     "read-through: read %zu: %.1f s, CPU %.1f s, peak memory %.1f MB (%s), longest frame "
+                     "%.1f ms (%s); "
                      "most engine CPU in a frame %.1f ms (%s)\n",
                      i + 1, r.seconds, r.cpuSeconds, r.peakMegabytes,
                      r.peakSinceReadStart ? "VmHWM since the read began" : "the process's peak", r.longest,
@@ -520,8 +522,8 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
         } else {
             std::fprintf(out, "complete %6.2f s  ", record.secondsToComplete);
         }
-        std::fprintf(out, "frames over 16 ms %4d, over 33 ms %3d, longest %6.1f ms (CPU %5.1f ms)", record.over16,
-                     record.over33, record.longest, record.longestCpu);
+        std::fprintf(out, "frames over 16 ms %4d, over 33 ms %3d, longest %6.1f ms (CPU %5.1f ms)",
+                     record.over16, record.over33, record.longest, record.longestCpu);
         if (record.turnLongest >= 0) {
             std::fprintf(out, "; turn %.1f ms (CPU %.1f ms) by %s", record.turnLongest, record.turnLongestCpu,
                          record.turnedBy.c_str());

@@ -13,7 +13,8 @@ void CornerHint::reset(float visibleWidth) {
 }
 
 float CornerHint::rest(const TurnablePage& page, bool manualFlip) const {
-    if (!manualFlip || !page.isPageComplete() || page.getIsOnChoosePage()) return vesu::Scheduler::kUntilInput;
+    if (!manualFlip || !page.isPageComplete() || page.getIsOnChoosePage())
+        return vesu::Scheduler::kUntilInput;
     if (hintIdleTime <= kWaitSeconds) return kWaitSeconds - hintIdleTime;
     if (page.curlArea >= 0) return vesu::Scheduler::kUntilInput;  // a finger holds the page
     return 0;

@@ -2,10 +2,10 @@
 //
 // The audio engine is opened with a real device's buffers (the argument: 512
 // frames as the book asks, 1024 for a device that refuses them; here on SDL's
-// dummy driver, which mixes a buffer each time a device would ask for one). Touches come at random moments; as in the desktop host,
-// they are taken at the next frame's input poll (60 frames a second on the real
-// clock), and the touched layer starts an effect (sfx_tarvok, decoded ahead as
-// a page does). The mixer's post-mix hook notes when the effect's first sample
+// dummy driver, which mixes a buffer each time a device would ask for one).
+// Touches come at random moments; as in the desktop host, they are taken at
+// the next frame's input poll (60 frames a second on the real clock), and the
+// touched layer starts an effect (sfx_tarvok, decoded ahead as a page does). The mixer's post-mix hook notes when the effect's first sample
 // above -50 dBFS is mixed: that buffer leaves the mixer then.
 //
 // Counters (ms): "measured_median_ms" and "measured_longest_ms", touch to that
@@ -151,12 +151,18 @@ void BM_TouchToSound(benchmark::State& state) {
     Mix_SetPostMix(nullptr, nullptr);
     audio.shutdown();
     state.counters["measured_median_ms"] = median(measured);
-    state.counters["measured_longest_ms"] = measured.empty() ? 0 : *std::max_element(measured.begin(), measured.end());
+    state.counters["measured_longest_ms"] =
+        measured.empty() ? 0 : *std::max_element(measured.begin(), measured.end());
     state.counters["handling_longest_ms"] = handlingLongest;
     state.counters["lead_longest_ms"] = leadLongest;
     state.counters["worst_case_ms"] = kFrameMs + handlingLongest + 2 * bufferMs + leadLongest;
     state.counters["buffer_frames"] = bufferFrames;
 }
-BENCHMARK(BM_TouchToSound)->ArgName("buffer")->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TouchToSound)
+    ->ArgName("buffer")
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -165,8 +165,8 @@ struct FrameFigures {
 // thread's CPU), at most `frames` frames or until done(); returns the seconds
 // of wall time they took.
 template <typename Done>
-double timeFrames(std::chrono::steady_clock::time_point start, double startCpu, int frames, FrameFigures& figures,
-                  Done done) {
+double timeFrames(std::chrono::steady_clock::time_point start, double startCpu, int frames,
+                  FrameFigures& figures, Done done) {
     double total = 0;
     for (int frame = 0; frame < frames; ++frame) {
         book().step(1);

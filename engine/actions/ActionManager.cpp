@@ -144,8 +144,9 @@ void ActionManager::update(float dt) {
 }
 
 bool ActionManager::hasRunningActions() const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [](const auto& entry) { return entry->target && !entry->paused && entry->running > 0; });
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return entry->target && !entry->paused && entry->running > 0;
+    });
 }
 
 void ActionManager::compactIfMostlyEmpty() {

@@ -11,8 +11,8 @@ class HttpClient;
 // hooks "http" (completion handlers) and "audio" (narration end notices).
 // A host installs them when it attaches the engine, before anything else adds
 // hooks, so they run first. A result queued on a service's thread also asks
-// for a frame (Director::requestFrame), so a resting host wakes to deliver it. The services must outlive the director's frames
-// (the process-wide ones do). Engine thread only.
+// for a frame (Director::requestFrame), so a resting host wakes to deliver it. The services must outlive the
+// director's frames (the process-wide ones do). Engine thread only.
 class ServiceFrameHooks {
 public:
     static constexpr const char* kHttpHook = "http";

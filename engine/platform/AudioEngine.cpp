@@ -89,8 +89,8 @@ bool AudioEngine::openMixer() {
     if (bufferFramesOverride_ > 0) sizes = {bufferFramesOverride_};
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (i > 0)
-            Log::info("AUDIO: the device refused %d-frame buffers (%s); using %d", sizes[i - 1], SDL_GetError(),
-                      sizes[i]);
+            Log::info("AUDIO: the device refused %d-frame buffers (%s); using %d", sizes[i - 1],
+                      SDL_GetError(), sizes[i]);
         if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, sizes[i]) == 0) {
             bufferFrames_ = sizes[i];
             return true;

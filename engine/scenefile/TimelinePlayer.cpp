@@ -139,7 +139,8 @@ void TimelinePlayer::scheduleSteps() {
 float TimelinePlayer::restSeconds() const {
     if (!running_ || !root_ || !root_->isRunning()) return Scheduler::kUntilInput;
     double until = running_->duration;
-    if (nextCallback_ < running_->callbacks.size()) until = std::min(until, running_->callbacks[nextCallback_].time);
+    if (nextCallback_ < running_->callbacks.size())
+        until = std::min(until, running_->callbacks[nextCallback_].time);
     for (const TimelineTrack& track : running_->tracks) until = std::min(until, track.steadyUntil(elapsed_));
     return float(std::max(0.0, until - elapsed_));
 }

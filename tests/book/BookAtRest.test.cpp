@@ -26,7 +26,7 @@ using vesu::Director;
 namespace {
 
 constexpr float kInterval = 1.0f / 60.0f;
-constexpr int kTicks = 600;                       // 10 s: the page's intro, corner hints, a tap and its sparkle
+constexpr int kTicks = 600;  // 10 s: the page's intro, corner hints, a tap and its sparkle
 const std::set<int> kTapTicks = {330, 331, 520};  // a tap over two frames, then one within a frame
 constexpr int kWidth = 320, kHeight = 180;
 
@@ -51,22 +51,24 @@ void runPage(const std::string& data, bool rest, const std::string& out) {
     Director* director = Director::getInstance();
     std::ofstream lines(out);
     uint64_t shown = 0;
-    int wakeTick = 0;   // the tick of the next frame to run
+    int wakeTick = 0;  // the tick of the next frame to run
     int lastFrame = -1;
     for (int tick = 0; tick < kTicks; ++tick) {
         const bool touched = kTapTicks.count(tick) != 0;
         const bool runs = !rest || touched || tick >= wakeTick;
         if (runs) {
-            if (lastFrame >= 0 && tick - lastFrame > 1) director->mainLoop(float(tick - lastFrame - 1) * kInterval, false);
+            if (lastFrame >= 0 && tick - lastFrame > 1)
+                director->mainLoop(float(tick - lastFrame - 1) * kInterval, false);
             if (tick == 330 || tick == 520) book.touchBegin(0, 27, 90);
             if (tick == 331 || tick == 520) book.touchEnd(0, 27, 90);
-            director->setFrameCapture([&shown](vesu::Renderer& renderer) { shown = hashOf(renderer.readPixels()); });
+            director->setFrameCapture(
+                [&shown](vesu::Renderer& renderer) { shown = hashOf(renderer.readPixels()); });
             director->mainLoop(kInterval, true);
             lastFrame = tick;
             const float seconds = director->secondsUntilNextFrame();
             // Rests of less than two frames are not taken (nor by the window host).
             const bool longRest = seconds >= 2 * kInterval;
-            wakeTick = !longRest ? tick + 1
+            wakeTick = !longRest             ? tick + 1
                        : std::isinf(seconds) ? kTicks
                                              : tick + int(std::ceil(seconds / kInterval - 1e-4));
         }

@@ -203,7 +203,8 @@ TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
 // --frames still ends the run after its 12 s (the intervals rested count).
 TEST_F(DesktopProgram, AWindowAtRestDrawsOnlyWhenSomethingChanges) {
     const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
-    if (!enabled || std::string(enabled) != "1") GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display (xvfb-run)";
+    if (!enabled || std::string(enabled) != "1")
+        GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display (xvfb-run)";
     write("still.script", "");
     write("tap.script", "9.0 touch begin 0 40 300\n9.05 touch end 0 40 300\n");
     struct Run {
@@ -213,8 +214,12 @@ TEST_F(DesktopProgram, AWindowAtRestDrawsOnlyWhenSomethingChanges) {
     auto runWith = [this](const std::string& script) {
         Run result;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(run("--size 640x360 --scene Page0 --turn button --frames 720 --catalogue-url http://127.0.0.1:9 "
-                      "--script '" + path(script) + "'"), 0) << errors();
+        EXPECT_EQ(
+            run("--size 640x360 --scene Page0 --turn button --frames 720 --catalogue-url http://127.0.0.1:9 "
+                "--script '" +
+                path(script) + "'"),
+            0)
+            << errors();
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::smatch counts;
         const std::string log = errors();

@@ -58,34 +58,46 @@ TEST(Scheduler, SaysHowLongItsStepsCanGoWithoutAFrame) {
     auto step = [](float) {};
     const Case cases[] = {
         {"nothing scheduled", [](Scheduler&, Target&) {}, never},
-        {"a 1 s step after 0.25 s", [&](Scheduler& s, Target& t) {
+        {"a 1 s step after 0.25 s",
+         [&](Scheduler& s, Target& t) {
              s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
              s.update(0.25f);
-         }, 0.75f},
-        {"once after a delay of 0.5 s", [&](Scheduler& s, Target& t) { s.schedule(&t, "once", step, 0, 0, 0.5f, false); },
-         0.5f},
-        {"a per-frame update that says nothing", [&](Scheduler& s, Target& t) { s.scheduleUpdate(&t, 0, step, false); },
-         0.0f},
-        {"a per-frame update that rests 2.5 s", [&](Scheduler& s, Target& t) {
+         },
+         0.75f},
+        {"once after a delay of 0.5 s",
+         [&](Scheduler& s, Target& t) { s.schedule(&t, "once", step, 0, 0, 0.5f, false); }, 0.5f},
+        {"a per-frame update that says nothing",
+         [&](Scheduler& s, Target& t) { s.scheduleUpdate(&t, 0, step, false); }, 0.0f},
+        {"a per-frame update that rests 2.5 s",
+         [&](Scheduler& s, Target& t) {
              s.scheduleUpdate(&t, 0, step, false);
              s.setRest(&t, "", [] { return 2.5f; });
-         }, 2.5f},
-        {"a per-frame step that waits for input", [&](Scheduler& s, Target& t) {
+         },
+         2.5f},
+        {"a per-frame step that waits for input",
+         [&](Scheduler& s, Target& t) {
              s.schedule(&t, "hint", step, 0, Scheduler::kRepeatForever, 0, false);
              s.setRest(&t, "hint", [never] { return never; });
-         }, never},
-        {"the soonest of two", [&](Scheduler& s, Target& t) {
+         },
+         never},
+        {"the soonest of two",
+         [&](Scheduler& s, Target& t) {
              s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
              s.scheduleUpdate(&t, 0, step, false);
              s.setRest(&t, "", [] { return 0.25f; });
-         }, 0.25f},
-        {"a paused target's every-frame step", [&](Scheduler& s, Target& t) {
+         },
+         0.25f},
+        {"a paused target's every-frame step",
+         [&](Scheduler& s, Target& t) {
              s.schedule(&t, "tick", step, 0, Scheduler::kRepeatForever, 0, true);
-         }, never},
-        {"a 1 s step at twice the speed", [&](Scheduler& s, Target& t) {
+         },
+         never},
+        {"a 1 s step at twice the speed",
+         [&](Scheduler& s, Target& t) {
              s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
              s.setTimeScale(2.0f);
-         }, 0.5f},
+         },
+         0.5f},
     };
     for (const Case& c : cases) {
         Scheduler scheduler;

@@ -154,12 +154,13 @@ TEST(TimelineTrack, IsSteadyUntilItsValueNextChanges) {
     for (auto [time, x] : {std::pair{1.0, 0.0f}, {2.0, 0.0f}, {3.0, 10.0f}, {4.0, 10.0f}})
         position.addKeyframe({time, {x, 0, 0, 0}, {}});
     TimelineTrack visible(node, TimelineTrack::Property::Visible, true);
-    for (auto [time, shown] : {std::pair{1.0, 0.0f}, {2.0, 1.0f}}) visible.addKeyframe({time, {shown, 0, 0, 0}, {}});
+    for (auto [time, shown] : {std::pair{1.0, 0.0f}, {2.0, 1.0f}})
+        visible.addKeyframe({time, {shown, 0, 0, 0}, {}});
     struct Case {
         const TimelineTrack* track;
         double time, steadyUntil;
     };
-    const Case cases[] = {{&position, 0.0, 2.0}, {&position, 1.5, 2.0}, {&position, 2.5, 2.5},
+    const Case cases[] = {{&position, 0.0, 2.0},   {&position, 1.5, 2.0},   {&position, 2.5, 2.5},
                           {&position, 3.5, never}, {&position, 9.0, never}, {&visible, 0.5, 2.0},
                           {&visible, 1.5, 2.0},    {&visible, 2.5, never}};
     for (const Case& c : cases)
