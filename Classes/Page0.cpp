@@ -157,6 +157,7 @@ void Page0::onLoaded(vesu::Node*) {
         setPageComplete(true);
     }
     schedule(&Page0::updateTurnablePage);
+    setStepRest(&Page0::updateTurnablePage, [this] { return hint.rest(*this, isManualFlip()); });
 }
 
 void Page0::setupPhoto(vesu::Sprite* picture) {
@@ -410,6 +411,12 @@ void Page0::fitToLabel(vesu::TextField* field, const vesu::Label* label) {
     const float shrink = width > room && room > 0 ? room / width : 1.0f;
     field->setScaleX(label->getScaleX() * shrink);
     field->setScaleY(label->getScaleY() * shrink);
+}
+
+float Page0::getUpdateRest() const {
+    // A held record button counts to its menu; the recorder's states change from the host's side.
+    if (recordState == Pressed) return kHoldSeconds - holdTime;
+    return recordState == Playing || recordState == Recording ? 0 : vesu::Scheduler::kUntilInput;
 }
 
 void Page0::stepRecordButton(float dt) {

@@ -87,6 +87,7 @@ public:
     void callBackRemove(vesu::Node* node);
 
     void update(float dt) override;
+    [[nodiscard]] float getUpdateRest() const override;
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;

@@ -80,6 +80,7 @@ void StoryPage::onLoaded(vesu::Node*) {
     }
     prepare();
     schedule(&StoryPage::updateTurnablePage);
+    setStepRest(&StoryPage::updateTurnablePage, [this] { return hint.rest(*this, isManualFlip()); });
     // The switch has stopped the last narration; the intro plays for seconds
     // before introDone asks for this one.
     int voice = isIndonesian() ? profile.voiceIndonesian : profile.voiceEnglish;
@@ -257,6 +258,12 @@ void StoryPage::blurDone() {
 }
 
 // ---- per frame ----
+
+float StoryPage::getUpdateRest() const {
+    // The read-along waits for its narration and lights its words; the browser is watched while it shows.
+    if (readAlong.isFollowing() || isChoosingPage) return 0;
+    return frameWorkRest();
+}
 
 void StoryPage::update(float dt) {
     readAlong.update(sound()->getVoiceSeconds(), sound()->getCurrentVoicePath());

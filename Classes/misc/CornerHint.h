@@ -23,6 +23,9 @@ public:
     // manager's page-turning mode; `logTurns` writes the story pages' lines
     // at each turn of direction.
     void step(TurnablePage& page, float dt, bool manualFlip, bool logTurns);
+    // How long step() can go without a frame (vesu::Scheduler::Rest): the rest
+    // of the wait, 0 while the corner moves, kUntilInput while it cannot run.
+    [[nodiscard]] float rest(const TurnablePage& page, bool manualFlip) const;
 
     float hintCurlX = 0;
     float hintCurlY = 0;

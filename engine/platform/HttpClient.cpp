@@ -94,6 +94,7 @@ bool HttpClient::send(std::shared_ptr<HttpRequest> request) {
         response->setErrorText(std::string("refused: ") + why);
         completions_.push_back({std::move(request), std::move(response)});
         changed_.notify_all();
+        if (completionListener_) completionListener_();
         return false;
     }
     waiting_.push_back(std::move(request));
@@ -204,6 +205,12 @@ void HttpClient::queueCompletion(Completion completion) {
     if (stopping_) return;
     completions_.push_back(std::move(completion));
     changed_.notify_all();
+    if (completionListener_) completionListener_();
+}
+
+void HttpClient::setCompletionListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    completionListener_ = std::move(listener);
 }
 
 void HttpClient::dispatchCompletions() {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -226,6 +228,47 @@ TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
     EXPECT_EQ(shot.getHeight(), 360);
     EXPECT_GT(distinctColours(shot), 20u);
     EXPECT_NE(errors().find("ran 30 frames"), std::string::npos) << errors();
+}
+
+// Needs a display (run under Xvfb with VESU_DISPLAY_TESTS=1). On the dedication
+// page turned by button nothing is scheduled to move once its intro is over:
+// the window rests and draws nothing, a tap wakes it to draw the sparkle, and
+// --frames still ends the run after its 12 s (the intervals rested count).
+TEST_F(DesktopProgram, AWindowAtRestDrawsOnlyWhenSomethingChanges) {
+    const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
+    if (!enabled || std::string(enabled) != "1")
+        GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display (xvfb-run)";
+    write("still.script", "");
+    write("tap.script", "9.0 touch begin 0 40 300\n9.05 touch end 0 40 300\n");
+    struct Run {
+        int ran = 0, drawn = 0;
+        double seconds = 0;
+    };
+    auto runWith = [this](const std::string& script) {
+        Run result;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            run("--size 640x360 --scene Page0 --turn button --frames 720 --catalogue-url http://127.0.0.1:9 "
+                "--script '" +
+                path(script) + "'"),
+            0)
+            << errors();
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::smatch counts;
+        const std::string log = errors();
+        if (std::regex_search(log, counts, std::regex(R"(DESKTOP: ran (\d+) frames, drew (\d+))"))) {
+            result.ran = std::stoi(counts[1]);
+            result.drawn = std::stoi(counts[2]);
+        }
+        return result;
+    };
+    const Run still = runWith("still.script"), tapped = runWith("tap.script");
+    for (const Run& r : {still, tapped}) {
+        EXPECT_NEAR(r.ran, 720, 2);
+        EXPECT_LT(r.seconds, 16.0);
+    }
+    EXPECT_LT(still.drawn, 500) << "the window drew while nothing moved";
+    EXPECT_GT(tapped.drawn, still.drawn + 10) << "the tap's sparkle was not drawn";
 }
 
 TEST_F(DesktopProgram, HeadlessRunsEndOnTheirOwn) {
