@@ -27,7 +27,7 @@ public:
     ~SceneSheet() override;
 
     std::string beforeFrame(InputDispatcher& input) override;
-    void afterFrame(double) override {}
+    void afterFrame(double, double) override {}
     [[nodiscard]] bool isFinished() const override { return finished_; }
 
     // After the run: writes the sheet; false (logged) when a picture is
