@@ -1,5 +1,10 @@
 # vesu_gfx: pictures, textures, text and the two renderer back-ends on SDL2.
 # It knows nothing of nodes; the scene graph computes pixel positions and calls it.
 # PNGs are decoded with libpng directly, so its messages reach the engine log.
-pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng)
-vesu_module(vesu_gfx DIRS gfx DEPS vesu_base PkgConfig::VESU_GFX_SDL)
+if(VESU_WEB)
+  set(gfx_libraries vesu_web_gfx_libs)
+else()
+  pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng)
+  set(gfx_libraries PkgConfig::VESU_GFX_SDL)
+endif()
+vesu_module(vesu_gfx DIRS gfx DEPS vesu_base ${gfx_libraries})

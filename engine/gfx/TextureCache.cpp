@@ -61,20 +61,25 @@ struct TextureCache::Decodes {
                 SDL_TLSCleanup();  // a failed decode's error text, which SDL frees only on threads of its own
                 return;
             }
-            const Job job = std::move(waiting.front());
-            waiting.pop_front();
-            running.push_back(job);
-            lock.unlock();
-            // Logs a file that does not decode.
-            Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
-            lock.lock();
-            running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
-                return other.path == job.path && other.generation == job.generation;
-            }));
-            if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
-                done[job.path] = std::move(prepared);
-            changed.notify_all();
+            decodeFirst(lock);
         }
+    }
+
+    // With the lock held and a job waiting: decodes the first (unlocked meanwhile).
+    void decodeFirst(std::unique_lock<std::mutex>& lock) {
+        const Job job = std::move(waiting.front());
+        waiting.pop_front();
+        running.push_back(job);
+        lock.unlock();
+        // Logs a file that does not decode.
+        Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
+        lock.lock();
+        running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
+            return other.path == job.path && other.generation == job.generation;
+        }));
+        if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
+            done[job.path] = std::move(prepared);
+        changed.notify_all();
     }
 };
 
@@ -161,12 +166,26 @@ std::size_t TextureCache::getDecodedCount() const {
     return decodes_->done.size();
 }
 
+bool TextureCache::decodeAhead() {
+    std::unique_lock<std::mutex> lock(decodes_->mutex);
+    if (decodes_->waiting.empty()) return false;
+    decodes_->decodeFirst(lock);
+    return true;
+}
+
 void TextureCache::waitForDecodes() const {
+#ifdef VESU_NO_THREADS
+    while (const_cast<TextureCache*>(this)->decodeAhead()) {
+    }
+#endif
     std::unique_lock<std::mutex> lock(decodes_->mutex);
     decodes_->changed.wait(lock, [&] { return decodes_->waiting.empty() && decodes_->running.empty(); });
 }
 
 void TextureCache::startWorkers() {
+#ifdef VESU_NO_THREADS
+    return;  // the host decodes ahead between frames (decodeAhead)
+#endif
     if (!workers_.empty()) return;
     // Leave a core to the engine thread, which decodes what it needs now itself.
     const unsigned cores = std::thread::hardware_concurrency();

@@ -1,0 +1,40 @@
+#include "web/WebPage.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// Each reaches the page's own object (window.vesuPage), which may lack a hook
+// (an older page kept by a service worker): the call is then skipped.
+EM_JS(void, pageOpenLink, (const char* url), {
+    var page = window.vesuPage;
+    if (page && page.openLink) page.openLink(UTF8ToString(url));
+});
+EM_JS(void, pageChoosePhoto, (), {
+    var page = window.vesuPage;
+    if (page && page.choosePhoto) page.choosePhoto();
+});
+EM_JS(void, pageFirstFrame, (), {
+    var page = window.vesuPage;
+    if (page && page.firstFrameDrawn) page.firstFrameDrawn();
+});
+EM_JS(void, pageStoppedAt, (int frames), {
+    var page = window.vesuPage;
+    if (page && page.stoppedAt) page.stoppedAt(frames);
+});
+EM_JS(void, pageReadThroughDone, (int passed), {
+    var page = window.vesuPage;
+    if (page && page.readThroughDone) page.readThroughDone(!!passed);
+});
+
+}  // namespace
+
+namespace vesu::web {
+
+void WebPage::openLink(const std::string& url) { pageOpenLink(url.c_str()); }
+void WebPage::choosePhoto() { pageChoosePhoto(); }
+void WebPage::firstFrameDrawn() { pageFirstFrame(); }
+void WebPage::stoppedAt(int frames) { pageStoppedAt(frames); }
+void WebPage::readThroughDone(bool passed) { pageReadThroughDone(passed ? 1 : 0); }
+
+}  // namespace vesu::web

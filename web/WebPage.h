@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace vesu::web {
+
+// What the book's host asks of the page around it (web/page/app.js answers).
+// Engine thread (the page's one thread).
+class WebPage {
+public:
+    // Opens an http or https link in a new tab, detached from the book's page.
+    static void openLink(const std::string& url);
+    // Opens the browser's file chooser for a picture; the page answers through
+    // vesu_web_photo_chosen or vesu_web_photo_cancelled.
+    static void choosePhoto();
+    // The first frame was drawn (the title card is on the canvas).
+    static void firstFrameDrawn();
+    // The book stopped drawing after `frames` frames (--stop-at).
+    static void stoppedAt(int frames);
+    // The reading bot is done; `passed` tells how it went.
+    static void readThroughDone(bool passed);
+};
+
+}  // namespace vesu::web
