@@ -68,6 +68,9 @@ bool WebHost::start(Application& application, desktop::FrameDriver* driver) {
     }
     Log::info("WEB: drawing with the %s renderer", renderer_->getBackendName().c_str());
     SDL_StopTextInput();  // a text field asks for it
+    // Making the canvas's window hides and shows it; the book has not begun, so that is no trip to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     updateFrameSize();
     Director* director = Director::getInstance();
     director->setSurface(&Surface::shared());
