@@ -125,6 +125,7 @@ def main():
         sys.exit('web server: no index.html in %s (scripts/build web makes it)' % root)
     server = ThreadingHTTPServer(('127.0.0.1', args.port), make_handler(root, args.request_log))
     server.daemon_threads = True
+    server.block_on_close = False  # a stop does not wait for a browser still reading a file
     address = 'http://127.0.0.1:%d/' % server.server_address[1]
 
     def stop(signum, frame):
@@ -141,6 +142,9 @@ def main():
     except KeyboardInterrupt:
         pass
     server.server_close()
+    # Threads still sending to a browser end with the process, at once.
+    sys.stdout.flush()
+    os._exit(0)
 
 
 if __name__ == '__main__':

@@ -22,11 +22,15 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/setup --web installs it)');
 }
 
+// The Python interpreter itself: a launcher in between (a version manager's
+// shim) may run it as a child, which a stop signal to the launcher misses.
+const PYTHON = execFileSync('python3', ['-c', 'import sys; print(sys.executable)'], { encoding: 'utf8' }).trim();
+
 // Starts web/serve.py on a free port (or `port`); resolves to { url, port, stop() }.
 async function startServer(port = 0) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vesu-web-'));
   const portFile = path.join(scratch, 'address');
-  const child = spawn('python3', [path.join(ROOT, 'web', 'serve.py'), '--root', SITE, '--port', String(port),
+  const child = spawn(PYTHON, [path.join(ROOT, 'web', 'serve.py'), '--root', SITE, '--port', String(port),
     '--port-file', portFile], { stdio: ['ignore', 'ignore', 'inherit'] });
   for (let i = 0; i < 200 && !fs.existsSync(portFile); i++) {
     if (child.exitCode !== null) throw new Error('the web server did not start');
@@ -34,12 +38,19 @@ async function startServer(port = 0) {
   }
   if (!fs.existsSync(portFile)) throw new Error('the web server did not report its address');
   const url = fs.readFileSync(portFile, 'utf8');
+  if (process.env.VESU_DEBUG) console.error('server', child.pid, url);
   const stop = () => new Promise((resolve) => {
-    if (child.exitCode !== null) return resolve();
-    child.once('exit', resolve);
+    if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    const kill = setTimeout(() => child.kill('SIGKILL'), 5000);
+    child.once('exit', (code, signal) => {
+      if (process.env.VESU_DEBUG) console.error('stop: exit', child.pid, code, signal);
+      clearTimeout(kill); resolve();
+    });
     child.kill('SIGTERM');
+    if (process.env.VESU_DEBUG) console.error('stop: SIGTERM to', child.pid);
   });
-  return { url, port: Number(new URL(url).port), stop, dispose: () => fs.rmSync(scratch, { recursive: true, force: true }) };
+  const handle = { url, port: Number(new URL(url).port), get running() { return child.exitCode === null && child.signalCode === null; }, stop, dispose: () => fs.rmSync(scratch, { recursive: true, force: true }) };
+  return handle;
 }
 
 async function launchBrowser() {
