@@ -103,6 +103,7 @@ bool WebHost::frame() {
     }
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     pumpEvents();
+    syncTextInput();
     if (driver_) {
         // The bot's frames are the book's clock: as many as fit in the browser's frame, the last one drawn.
         for (int step = 0; step < kMaxStepsPerFrame && !finished_; ++step) {
@@ -155,6 +156,14 @@ void WebHost::decodeAhead(uint64_t frameStart) {
     if (!decoded && cache.getPendingDecodeCount() > 0 && ++framesWithoutDecode_ >= kMaxFramesWithoutDecode)
         decoded = cache.decodeAhead();
     if (decoded) framesWithoutDecode_ = 0;
+}
+
+void WebHost::syncTextInput() {
+    // The book's text field asks for the keyboard; typed keys become text only while it is open.
+    const bool wanted = Surface::shared().isKeyboardOpen();
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 float WebHost::nextDelta() {

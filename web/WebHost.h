@@ -52,6 +52,7 @@ private:
     void pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
     void updateFrameSize();
+    void syncTextInput();
     void runStep(bool draw);
     void decodeAhead(uint64_t frameStart);
     [[nodiscard]] float nextDelta();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Classes/SceneTable.h"
+
 namespace vesu::web {
 
 namespace {
@@ -46,6 +48,10 @@ bool parseWebOptions(const std::vector<std::string>& args, WebOptions& options, 
             options.book.catalogueUrl = value;
         } else if (flag == "--stop-at") {
             ok = parseCount(value, options.stopAtFrame);
+        } else if (flag == "--scene") {
+            SceneList scene;
+            ok = SceneTable::sceneFromName(value, scene) && SceneTable::find(scene);
+            if (ok) options.book.scene = scene;
         } else if (flag == "--read-through") {
             ok = parseReadThrough(value, options);
         } else {

@@ -11,6 +11,7 @@ namespace vesu::web {
 // script turns each known "?key=value" into "--key value"):
 //   --language en|id          chosen as by the reader (the page passes the browser's language on a first visit)
 //   --catalogue-url URL       the catalogue server (the page passes its own origin)
+//   --scene NAME              opened after the splash in place of the cover (Library, Page0 ...)
 //   --stop-at N               the book runs on a fixed 1/60 s step and stops drawing after frame N
 //   --read-through LANG-TURN  the reading bot reads the book ("en-curl", "id-button" ...), on the book's clock
 struct WebOptions {

@@ -8,7 +8,7 @@
   const DATA = '/data';
   const params = new URLSearchParams(location.search);
   // Address parameters the book takes, each passed on as "--name value".
-  const BOOK_FLAGS = ['language', 'stop-at', 'read-through'];
+  const BOOK_FLAGS = ['language', 'scene', 'stop-at', 'read-through'];
 
   const canvas = document.getElementById('canvas');
   const start = document.getElementById('start');

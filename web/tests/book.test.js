@@ -13,8 +13,10 @@ const path = require('node:path');
 const h = require('./harness');
 
 const DESKTOP = process.env.VESU_DESKTOP_PROGRAM || path.join(h.ROOT, 'build', 'dev', 'desktop', 'vesutarvok');
-// The cover after its intro: the splash's three seconds and the cover's arrival.
-const COVER_FRAME = 360;
+// The cover fading in after the splash's three seconds, its characters on their way:
+// a clock that drifts from the desktop's by a tenth shows here (a frame of the still cover would not).
+const COVER_FRAME = 220;
+const PHOTO = path.join(h.ROOT, 'docs', 'images', 'child-photo.png');
 
 let server;
 before(async () => { server = await h.startServer(); });
@@ -74,7 +76,21 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
     await h.touchDrag(page, [[1350, 750], [1335, 742], [1300, 725], [1200, 700], [1000, 640], [800, 568], [600, 500],
       [400, 450]]);
     await h.waitForLog(page, /SCENE: switched to Page0/, 20000);
-    if (process.env.VESU_WEB_SHOTS) await page.waitForTimeout(4000), await page.screenshot({ path: process.env.VESU_WEB_SHOTS + '/page0.png' });
+    await page.waitForTimeout(3000);  // Page0's intro
+
+    // The dedication: a name typed, the date picker's OK (its first date), a photo through the file chooser.
+    await page.touchscreen.tap(960, 278);
+    await page.waitForTimeout(300);
+    await page.keyboard.type('Ombrasi', { delay: 30 });
+    await page.touchscreen.tap(960, 398);  // closes the keyboard (the name is stored), opens the date picker
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(563, 485);  // OK
+    await page.waitForTimeout(500);
+    const chooser = page.waitForEvent('filechooser');
+    await page.touchscreen.tap(453, 368);
+    await (await chooser).setFiles(PHOTO);
+    await h.waitForLog(page, /photo|image/i, 10000);
+    await page.waitForTimeout(2500);  // the picker takes the picture on its next poll
 
     // Reload: the book's data comes back from IndexedDB.
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -84,7 +100,13 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
     assert.equal(await page.textContent('#start-text'), 'Ketuk untuk mulai');
     await h.tapToStart(page);
     await h.waitForLog(page, /SCENE: switched to MainMenu/);
-    assert.equal((await storedSettings(page)).language, false, 'Indonesian is still the stored language');
+    const settings = await storedSettings(page);
+    assert.equal(settings.language, false, 'Indonesian is still the stored language');
+    assert.equal(settings.username, 'Ombrasi');
+    assert.equal(settings.birthday, '01 01 2018');
+    assert.equal(settings.image, true, 'the photo is stored');
+    const photos = await page.evaluate(() => Module.FS.readdir('/data').filter((name) => /\.(png|jpg)$/.test(name)));
+    assert.ok(photos.length > 0, 'the photo file is in the browser\'s storage: ' + photos);
 
     // Offline: nothing answers on the server's port; the service worker's copy opens the book.
     await server.stop();
