@@ -114,6 +114,7 @@ bool WebHost::frame() {
     } else {
         runStep(true);
     }
+    WebPage::frameTimed(millisecondsSince(frameStart));
     decodeAhead(frameStart);
     return !finished_;
 }

@@ -22,6 +22,10 @@ EM_JS(void, pageStoppedAt, (int frames), {
     var page = window.vesuPage;
     if (page && page.stoppedAt) page.stoppedAt(frames);
 });
+EM_JS(void, pageFrameTimed, (double milliseconds), {
+    var page = window.vesuPage;
+    if (page && page.frameTimed) page.frameTimed(milliseconds);
+});
 EM_JS(void, pageReadThroughDone, (int passed), {
     var page = window.vesuPage;
     if (page && page.readThroughDone) page.readThroughDone(!!passed);
@@ -35,6 +39,7 @@ void WebPage::openLink(const std::string& url) { pageOpenLink(url.c_str()); }
 void WebPage::choosePhoto() { pageChoosePhoto(); }
 void WebPage::firstFrameDrawn() { pageFirstFrame(); }
 void WebPage::stoppedAt(int frames) { pageStoppedAt(frames); }
+void WebPage::frameTimed(double milliseconds) { pageFrameTimed(milliseconds); }
 void WebPage::readThroughDone(bool passed) { pageReadThroughDone(passed ? 1 : 0); }
 
 }  // namespace vesu::web

@@ -17,6 +17,8 @@ public:
     static void firstFrameDrawn();
     // The book stopped drawing after `frames` frames (--stop-at).
     static void stoppedAt(int frames);
+    // A frame's time on the page's thread (the book's update and its drawing calls), in milliseconds.
+    static void frameTimed(double milliseconds);
     // The reading bot is done; `passed` tells how it went.
     static void readThroughDone(bool passed);
 };

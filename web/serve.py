@@ -10,7 +10,9 @@ a browser that takes gzip gets the .gz copy make-site.py wrote beside a file.
 Every answer carries the cross-origin isolation headers, and asks the browser
 to check back before reusing a copy (the service worker keeps the offline one).
 Only files under the root are served: a path that climbs out is refused. With
---request-log each request's path is appended there, one line each. Stops on
+--request-log each request is appended there, one line each: its path, the
+status and the body's bytes as sent. A request with If-Modified-Since for an
+unchanged file is answered 304. Stops on
 SIGTERM or SIGINT.
 """
 import argparse
@@ -68,6 +70,21 @@ def make_handler(root, request_log):
                 return None
             return real
 
+        def is_unchanged(self, stat):
+            since = self.headers.get('If-Modified-Since')
+            if not since:
+                return False
+            try:
+                return int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+            except (TypeError, ValueError, IndexError, OverflowError):
+                return False
+
+        # One line a request in --request-log: path, status, body bytes sent (compressed when gzip went out).
+        def note(self, status, size):
+            if request_log:
+                with open(request_log, 'a') as log:
+                    log.write('%s %d %d\n' % (self.path, status, size))
+
         def do_HEAD(self):
             self.answer(send_body=False)
 
@@ -75,12 +92,10 @@ def make_handler(root, request_log):
             self.answer(send_body=True)
 
         def answer(self, send_body):
-            if request_log:
-                with open(request_log, 'a') as log:
-                    log.write(self.path + '\n')
             path = self.resolve()
             if path is None:
                 self.send_error(404)
+                self.note(404, 0)
                 return
             kind = TYPES.get(os.path.splitext(path)[1].lower(), 'application/octet-stream')
             sent = path
@@ -88,6 +103,13 @@ def make_handler(root, request_log):
             if gzipped:
                 sent = path + '.gz'
             stat = os.stat(sent)
+            if self.is_unchanged(stat):
+                self.send_response(304)
+                self.send_header('Cache-Control', 'no-cache')
+                self.send_header('Vary', 'Accept-Encoding')
+                self.end_headers()
+                self.note(304, 0)
+                return
             self.send_response(200)
             self.send_header('Content-Type', kind)
             self.send_header('Content-Length', str(stat.st_size))
@@ -99,6 +121,7 @@ def make_handler(root, request_log):
             for name, value in ISOLATION.items():
                 self.send_header(name, value)
             self.end_headers()
+            self.note(200, stat.st_size if send_body else 0)
             if send_body:
                 with open(sent, 'rb') as f:
                     while True:

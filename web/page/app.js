@@ -108,6 +108,7 @@
     loading.hidden = true;
     start.hidden = false;
     page.ready = true;
+    keepOffline();
     start.addEventListener('click', function begin() {
       start.removeEventListener('click', begin);
       start.hidden = true;
@@ -142,6 +143,12 @@
     firstFrameDrawn: function () { page.firstFrameAt = performance.now(); },
     stoppedAt: function (frames) { page.stoppedAfter = frames; },
     readThroughDone: function (passed) { page.readThroughPassed = passed; },
+    // The last frames' times on the page's thread, in milliseconds (the benchmarks read them).
+    frameTimes: [],
+    frameTimed: function (milliseconds) {
+      page.frameTimes.push(milliseconds);
+      if (page.frameTimes.length > 1200) page.frameTimes.splice(0, 600);
+    },
     // Resolves when every change to the data folder is in the browser's storage.
     storageSaved: function () {
       if (!storage.pending && !storage.saving) return Promise.resolve();
@@ -160,8 +167,11 @@
     storageSaves: function () { return storage.saves; },
   };
 
-  // Later visits work offline: the service worker keeps the book.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // Later visits work offline: the service worker keeps the book. It is
+  // registered once the book's files are in, so that its copies come from the
+  // browser's cache (checked, not fetched again).
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').catch(function (error) {
       console.warn('offline copy: the service worker did not register', error);
     });
