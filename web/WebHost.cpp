@@ -152,11 +152,14 @@ void WebHost::runStep(bool draw) {
 
 void WebHost::decodeAhead(uint64_t frameStart) {
     TextureCache& cache = TextureCache::getInstance();
-    bool decoded = false;
-    while (millisecondsSince(frameStart) < kDecodeBudgetMs && cache.decodeAhead()) decoded = true;
+    int decoded = 0;
+    while (millisecondsSince(frameStart) < kDecodeBudgetMs && cache.decodeAhead()) ++decoded;
     if (!decoded && cache.getPendingDecodeCount() > 0 && ++framesWithoutDecode_ >= kMaxFramesWithoutDecode)
-        decoded = cache.decodeAhead();
-    if (decoded) framesWithoutDecode_ = 0;
+        decoded = cache.decodeAhead() ? 1 : 0;
+    if (!decoded) return;
+    framesWithoutDecode_ = 0;
+    decodedAhead_ += decoded;
+    WebPage::picturesDecodedAhead(decodedAhead_);
 }
 
 void WebHost::syncTextInput() {

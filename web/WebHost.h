@@ -65,6 +65,7 @@ private:
     desktop::WindowInput input_;
     int framesRun_ = 0;
     int framesWithoutDecode_ = 0;
+    int decodedAhead_ = 0;
     bool inBackground_ = false;
     bool finished_ = false;
     bool firstFrameTold_ = false;

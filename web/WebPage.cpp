@@ -26,6 +26,10 @@ EM_JS(void, pageFrameTimed, (double milliseconds), {
     var page = window.vesuPage;
     if (page && page.frameTimed) page.frameTimed(milliseconds);
 });
+EM_JS(void, pageDecodedAhead, (int total), {
+    var page = window.vesuPage;
+    if (page) page.picturesDecodedAhead = total;
+});
 EM_JS(void, pageReadThroughDone, (int passed), {
     var page = window.vesuPage;
     if (page && page.readThroughDone) page.readThroughDone(!!passed);
@@ -40,6 +44,7 @@ void WebPage::choosePhoto() { pageChoosePhoto(); }
 void WebPage::firstFrameDrawn() { pageFirstFrame(); }
 void WebPage::stoppedAt(int frames) { pageStoppedAt(frames); }
 void WebPage::frameTimed(double milliseconds) { pageFrameTimed(milliseconds); }
+void WebPage::picturesDecodedAhead(int total) { pageDecodedAhead(total); }
 void WebPage::readThroughDone(bool passed) { pageReadThroughDone(passed ? 1 : 0); }
 
 }  // namespace vesu::web

@@ -19,6 +19,8 @@ public:
     static void stoppedAt(int frames);
     // A frame's time on the page's thread (the book's update and its drawing calls), in milliseconds.
     static void frameTimed(double milliseconds);
+    // The pictures decoded ahead between frames so far.
+    static void picturesDecodedAhead(int total);
     // The reading bot is done; `passed` tells how it went.
     static void readThroughDone(bool passed);
 };

@@ -138,6 +138,7 @@
     firstFrameAt: null,    // performance.now() of the first frame drawn
     stoppedAfter: null,    // frames drawn, with ?stop-at
     readThroughPassed: null,
+    picturesDecodedAhead: 0,  // by the host, between frames
     openLink: function (url) { window.open(url, '_blank', 'noopener,noreferrer'); },
     choosePhoto: function () { photoInput.value = ''; photoInput.click(); },
     firstFrameDrawn: function () { page.firstFrameAt = performance.now(); },

@@ -77,6 +77,8 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
       [400, 450]]);
     await h.waitForLog(page, /SCENE: switched to Page0/, 20000);
     await page.waitForTimeout(3000);  // Page0's intro
+    // The pages ahead asked for their pictures; with no threads the host decoded them between frames.
+    assert.ok(await page.evaluate(() => window.vesuPage.picturesDecodedAhead) > 0, 'pictures decoded ahead');
 
     // The dedication: a name typed, the date picker's OK (its first date), a photo through the file chooser.
     await page.touchscreen.tap(960, 278);
