@@ -107,8 +107,13 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
     assert.equal(settings.username, 'Ombrasi');
     assert.equal(settings.birthday, '01 01 2018');
     assert.equal(settings.image, true, 'the photo is stored');
-    const photos = await page.evaluate(() => Module.FS.readdir('/data').filter((name) => /\.(png|jpg)$/.test(name)));
-    assert.ok(photos.length > 0, 'the photo file is in the browser\'s storage: ' + photos);
+    const stored = await page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(stored.includes('profile_pic.png'),
+      'the photo file is in the browser\'s storage: ' + stored);
+    // The shelf's catalogue and covers came through the browser's fetch from the page's own origin.
+    const covers = fs.readdirSync(path.join(h.SITE, 'dlc', 'res'));
+    assert.deepEqual(covers.filter((name) => !stored.includes(name)), [], 'every cover is stored: ' + stored);
+    assert.match(await page.evaluate(() => Module.FS.readFile('/data/dlc.txt', { encoding: 'utf8' })), /kancil/);
 
     // Offline: nothing answers on the server's port; the service worker's copy opens the book.
     await server.stop();
