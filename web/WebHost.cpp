@@ -222,10 +222,10 @@ void WebHost::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void WebHost::finish() {
-    if (finished_ && !renderer_) return;
-    const bool wasRunning = !finished_;
+    if (finished_) return;
     finished_ = true;
-    if (wasRunning && driver_ && driver_->isFinished()) Log::info("WEB: the reading bot is done after %d frames", framesRun_);
+    if (driver_ && driver_->isFinished()) Log::info("WEB: the reading bot is done after %d frames", framesRun_);
+    // The canvas keeps the last picture; what the book changed is in its data folder, saved by the page.
     if (Director::hasInstance()) SettingsStore::getInstance().flush();
 }
 
