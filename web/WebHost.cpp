@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <emscripten.h>
+
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -67,7 +69,7 @@ bool WebHost::start(Application& application, desktop::FrameDriver* driver) {
         return false;
     }
     Log::info("WEB: drawing with the %s renderer", renderer_->getBackendName().c_str());
-    SDL_StopTextInput();  // a text field asks for it
+    SDL_StopTextInput();  // the page's text box takes the typing (syncTextInput)
     // Making the canvas's window hides and shows it; the book has not begun, so that is no trip to the background.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -163,11 +165,12 @@ void WebHost::decodeAhead(uint64_t frameStart) {
 }
 
 void WebHost::syncTextInput() {
-    // The book's text field asks for the keyboard; typed keys become text only while it is open.
+    // The book's text field asks for the keyboard: the page's own text box takes the typing (a tablet
+    // shows its keyboard for it) and hands it over through vesu_web_type and vesu_web_delete_backward.
     const bool wanted = Surface::shared().isKeyboardOpen();
-    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
-    if (wanted) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (wanted == keyboardOpen_) return;
+    keyboardOpen_ = wanted;
+    WebPage::openKeyboard(wanted);
 }
 
 float WebHost::nextDelta() {
@@ -230,3 +233,17 @@ void WebHost::finish() {
 }
 
 }  // namespace vesu::web
+
+extern "C" {
+
+// The page: text typed into its text box while the book's keyboard is open.
+EMSCRIPTEN_KEEPALIVE void vesu_web_type(const char* text) {
+    if (text && *text && vesu::Director::hasInstance()) vesu::Director::getInstance()->getInputDispatcher().insertText(text);
+}
+
+// The page: the text box's delete key.
+EMSCRIPTEN_KEEPALIVE void vesu_web_delete_backward() {
+    if (vesu::Director::hasInstance()) vesu::Director::getInstance()->getInputDispatcher().deleteBackward();
+}
+
+}  // extern "C"

@@ -66,6 +66,7 @@ private:
     int framesRun_ = 0;
     int framesWithoutDecode_ = 0;
     int decodedAhead_ = 0;
+    bool keyboardOpen_ = false;
     bool inBackground_ = false;
     bool finished_ = false;
     bool firstFrameTold_ = false;

@@ -14,6 +14,10 @@ EM_JS(void, pageChoosePhoto, (), {
     var page = window.vesuPage;
     if (page && page.choosePhoto) page.choosePhoto();
 });
+EM_JS(void, pageOpenKeyboard, (int open), {
+    var page = window.vesuPage;
+    if (page && page.openKeyboard) page.openKeyboard(!!open);
+});
 EM_JS(void, pageFirstFrame, (), {
     var page = window.vesuPage;
     if (page && page.firstFrameDrawn) page.firstFrameDrawn();
@@ -41,6 +45,7 @@ namespace vesu::web {
 
 void WebPage::openLink(const std::string& url) { pageOpenLink(url.c_str()); }
 void WebPage::choosePhoto() { pageChoosePhoto(); }
+void WebPage::openKeyboard(bool open) { pageOpenKeyboard(open ? 1 : 0); }
 void WebPage::firstFrameDrawn() { pageFirstFrame(); }
 void WebPage::stoppedAt(int frames) { pageStoppedAt(frames); }
 void WebPage::frameTimed(double milliseconds) { pageFrameTimed(milliseconds); }

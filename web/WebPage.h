@@ -13,6 +13,8 @@ public:
     // Opens the browser's file chooser for a picture; the page answers through
     // vesu_web_photo_chosen or vesu_web_photo_cancelled.
     static void choosePhoto();
+    // Focuses the page's text box (a tablet shows its keyboard), or lets it go.
+    static void openKeyboard(bool open);
     // The first frame was drawn (the title card is on the canvas).
     static void firstFrameDrawn();
     // The book stopped drawing after `frames` frames (--stop-at).

@@ -119,6 +119,32 @@
     });
   }
 
+  // ---- typing -------------------------------------------------------------------------------------------
+  // While the book's text field has the keyboard, the text box takes the keys (and on a tablet brings up
+  // its keyboard): typed text, a composition's result, the delete key and Enter go to the book, and the
+  // box is kept empty.
+  const typing = document.getElementById('typing');
+  function typeText(text) { if (text) Module.ccall('vesu_web_type', null, ['string'], [text]); }
+  typing.addEventListener('beforeinput', function (event) {
+    if (event.isComposing || event.inputType === 'insertCompositionText') return;
+    if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') typeText(event.data);
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') typeText('\n');
+    else if (event.inputType === 'deleteContentBackward') Module._vesu_web_delete_backward();
+    else return;
+    event.preventDefault();
+  });
+  typing.addEventListener('compositionend', function (event) {
+    typeText(event.data);
+    typing.value = '';
+  });
+  typing.addEventListener('keydown', function (event) {
+    if (event.isComposing) return;
+    if (event.key === 'Enter') typeText('\n');
+    else if (event.key === 'Backspace') Module._vesu_web_delete_backward();  // an empty box has nothing to delete
+    else return;
+    event.preventDefault();
+  });
+
   // ---- what the book's host asks ----------------------------------------------------------------------
   let photoCount = 0;
   photoInput.addEventListener('change', function () {
@@ -141,6 +167,11 @@
     picturesDecodedAhead: 0,  // by the host, between frames
     openLink: function (url) { window.open(url, '_blank', 'noopener,noreferrer'); },
     choosePhoto: function () { photoInput.value = ''; photoInput.click(); },
+    openKeyboard: function (open) {
+      typing.value = '';
+      if (open) typing.focus({ preventScroll: true });
+      else { typing.blur(); canvas.focus({ preventScroll: true }); }
+    },
     firstFrameDrawn: function () { page.firstFrameAt = performance.now(); },
     stoppedAt: function (frames) { page.stoppedAfter = frames; },
     readThroughDone: function (passed) { page.readThroughPassed = passed; },

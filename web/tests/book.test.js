@@ -83,7 +83,8 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
     // The dedication: a name typed, the date picker's OK (its first date), a photo through the file chooser.
     await page.touchscreen.tap(960, 278);
     await page.waitForTimeout(300);
-    await page.keyboard.type('Ombrasi', { delay: 30 });
+    await page.keyboard.type('Ombrasik', { delay: 30 });  // through the page's text box, as a tablet's keyboard types
+    await page.keyboard.press('Backspace');
     await page.touchscreen.tap(960, 398);  // closes the keyboard (the name is stored), opens the date picker
     await page.waitForTimeout(800);
     await page.touchscreen.tap(563, 485);  // OK
