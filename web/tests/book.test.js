@@ -130,6 +130,20 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
   }
 });
 
+test('a first visit from a browser in Indonesian starts the book in Indonesian', async () => {
+  const browser = await h.launchBrowser({ locale: 'id-ID' });
+  try {
+    const page = await h.openPage(browser, server.url);
+    await page.waitForFunction(() => window.vesuPage && window.vesuPage.ready, null, { timeout: 60000 });
+    assert.equal(await page.textContent('#start-text'), 'Ketuk untuk mulai');
+    await h.tapToStart(page);
+    await h.waitForLog(page, /SCENE: switched to MainMenu/);
+    assert.equal((await storedSettings(page)).language, false, 'Indonesian is chosen and stored');
+  } finally {
+    await browser.closeAll();
+  }
+});
+
 for (const mode of ['en-curl', 'id-curl']) {
   test('the reading bot reads every scene in the browser (' + mode + ')', async () => {
     const browser = await h.launchBrowser();

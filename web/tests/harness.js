@@ -53,9 +53,11 @@ async function startServer(port = 0) {
   return handle;
 }
 
-async function launchBrowser() {
+// A fresh profile each time; `options` may add Playwright's context options (a locale, say).
+async function launchBrowser(options = {}) {
   const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'vesu-chromium-'));
   const context = await chromium.launchPersistentContext(userData, {
+    ...options,
     executablePath: findChromium(),
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
