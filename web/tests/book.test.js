@@ -126,7 +126,10 @@ test('a finger turns the cover to Page0, Indonesian is kept after a reload, and 
     assert.ok(!page.bookLog.some((line) => /IMAGE: cannot open|FILE: cannot read/.test(line)), 'every asset was there');
   } finally {
     await browser.closeAll();
-    if (!server.running) server = await h.startServer(server.port);  // the later tests' server, on the same origin
+    if (!server.running) {
+      server.dispose();
+      server = await h.startServer(server.port);  // the later tests' server, on the same origin
+    }
   }
 });
 

@@ -26,7 +26,7 @@ function findChromium() {
 // shim) may run it as a child, which a stop signal to the launcher misses.
 const PYTHON = execFileSync('python3', ['-c', 'import sys; print(sys.executable)'], { encoding: 'utf8' }).trim();
 
-// Starts web/serve.py on a free port (or `port`); resolves to { url, port, stop() }.
+// Starts web/serve.py on a free port (or `port`); resolves to { url, port, running, stop(), dispose() }.
 async function startServer(port = 0) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vesu-web-'));
   const portFile = path.join(scratch, 'address');
@@ -38,19 +38,19 @@ async function startServer(port = 0) {
   }
   if (!fs.existsSync(portFile)) throw new Error('the web server did not report its address');
   const url = fs.readFileSync(portFile, 'utf8');
-  if (process.env.VESU_DEBUG) console.error('server', child.pid, url);
   const stop = () => new Promise((resolve) => {
     if (child.exitCode !== null || child.signalCode !== null) return resolve();
     const kill = setTimeout(() => child.kill('SIGKILL'), 5000);
-    child.once('exit', (code, signal) => {
-      if (process.env.VESU_DEBUG) console.error('stop: exit', child.pid, code, signal);
-      clearTimeout(kill); resolve();
-    });
+    child.once('exit', () => { clearTimeout(kill); resolve(); });
     child.kill('SIGTERM');
-    if (process.env.VESU_DEBUG) console.error('stop: SIGTERM to', child.pid);
   });
-  const handle = { url, port: Number(new URL(url).port), get running() { return child.exitCode === null && child.signalCode === null; }, stop, dispose: () => fs.rmSync(scratch, { recursive: true, force: true }) };
-  return handle;
+  return {
+    url,
+    port: Number(new URL(url).port),
+    get running() { return child.exitCode === null && child.signalCode === null; },
+    stop,
+    dispose: () => fs.rmSync(scratch, { recursive: true, force: true }),
+  };
 }
 
 // A fresh profile each time; `options` may add Playwright's context options (a locale, say).
