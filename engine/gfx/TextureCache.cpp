@@ -183,14 +183,14 @@ void TextureCache::waitForDecodes() const {
 }
 
 void TextureCache::startWorkers() {
-#ifdef VESU_NO_THREADS
-    return;  // the host decodes ahead between frames (decodeAhead)
-#endif
+#ifndef VESU_NO_THREADS
     if (!workers_.empty()) return;
     // Leave a core to the engine thread, which decodes what it needs now itself.
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
     for (unsigned i = 0; i < count; ++i) workers_.emplace_back([decodes = decodes_] { decodes->work(); });
+#endif
+    // Built without threads, the host decodes ahead between frames (decodeAhead).
 }
 
 std::string TextureCache::resolve(const std::string& key) const { return resolver_ ? resolver_(key) : key; }
