@@ -189,7 +189,7 @@ void DesktopServices::onFrame() {
 
 void DesktopServices::openPhotoPicker() {
     show(Dialog::Photo,
-         ChoiceOverlay::create(say("Drop a picture on the window", "Letakkan gambar di jendela ini"),
+         ChoiceOverlay::create(say(photoPrompt_.first.c_str(), photoPrompt_.second.c_str()),
                                {{"delete", say("Remove the photo", "Hapus foto"), {-150, -70}, 260},
                                 {"cancel", say("Cancel", "Batal"), {150, -70}, 260}},
                                [this](const std::string& id) { onPhotoAnswer(id); }));

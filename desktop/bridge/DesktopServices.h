@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/bridge/BookClockVoice.h"
@@ -38,6 +39,11 @@ public:
     void stopPlayRecord();
     [[nodiscard]] bool checkRecord() const;
     void openPhotoPicker();
+    // The photo prompt's title in English and Indonesian (the web host's reader
+    // chooses a file instead of dropping one). Set before the book starts.
+    void setPhotoPrompt(std::string english, std::string indonesian) {
+        photoPrompt_ = {std::move(english), std::move(indonesian)};
+    }
     // The other apps this machine pretends to have (none unless set): the
     // desktop cannot start another app, but tests and demos can show the
     // shelf of other books as it looks with some installed.
@@ -92,6 +98,7 @@ private:
     ChoiceOverlay* dialog_ = nullptr;  // NOTE: holds one reference
     Dialog dialogKind_ = Dialog::None;
     std::string photoPath_;
+    std::pair<std::string, std::string> photoPrompt_{"Drop a picture on the window", "Letakkan gambar di jendela ini"};
     std::vector<std::string> installedApps_;
     int day_ = 1, month_ = 1, year_ = 2018;
 };

@@ -2,5 +2,10 @@
 # It knows nothing of nodes; the scene graph computes pixel positions and calls it.
 # PNGs are decoded with libpng directly, so its messages reach the engine log;
 # libpng and libjpeg also decode large pictures reduced (ReducedPngDecoder, ReducedJpegDecoder).
-pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng libjpeg)
-vesu_module(vesu_gfx DIRS gfx DEPS vesu_base vesu_platform PkgConfig::VESU_GFX_SDL)
+if(VESU_WEB)
+  set(gfx_libraries vesu_web_gfx_libs)
+else()
+  pkg_check_modules(VESU_GFX_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf libpng libjpeg)
+  set(gfx_libraries PkgConfig::VESU_GFX_SDL)
+endif()
+vesu_module(vesu_gfx DIRS gfx DEPS vesu_base vesu_platform ${gfx_libraries})

@@ -61,20 +61,25 @@ struct TextureCache::Decodes {
                 SDL_TLSCleanup();  // a failed decode's error text, which SDL frees only on threads of its own
                 return;
             }
-            const Job job = std::move(waiting.front());
-            waiting.pop_front();
-            running.push_back(job);
-            lock.unlock();
-            // Logs a file that does not decode.
-            Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
-            lock.lock();
-            running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
-                return other.path == job.path && other.generation == job.generation;
-            }));
-            if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
-                done[job.path] = std::move(prepared);
-            changed.notify_all();
+            decodeFirst(lock);
         }
+    }
+
+    // With the lock held and a job waiting: decodes the first (unlocked meanwhile).
+    void decodeFirst(std::unique_lock<std::mutex>& lock) {
+        const Job job = std::move(waiting.front());
+        waiting.pop_front();
+        running.push_back(job);
+        lock.unlock();
+        // Logs a file that does not decode.
+        Texture::Prepared prepared = Texture::prepareFile(job.path, job.reduction);
+        lock.lock();
+        running.erase(std::find_if(running.begin(), running.end(), [&](const Job& other) {
+            return other.path == job.path && other.generation == job.generation;
+        }));
+        if (generations[job.path] == job.generation && !prepared.devicePixels.empty())
+            done[job.path] = std::move(prepared);
+        changed.notify_all();
     }
 };
 
@@ -161,17 +166,31 @@ std::size_t TextureCache::getDecodedCount() const {
     return decodes_->done.size();
 }
 
+bool TextureCache::decodeAhead() {
+    std::unique_lock<std::mutex> lock(decodes_->mutex);
+    if (decodes_->waiting.empty()) return false;
+    decodes_->decodeFirst(lock);
+    return true;
+}
+
 void TextureCache::waitForDecodes() const {
+#ifdef VESU_NO_THREADS
+    while (const_cast<TextureCache*>(this)->decodeAhead()) {
+    }
+#endif
     std::unique_lock<std::mutex> lock(decodes_->mutex);
     decodes_->changed.wait(lock, [&] { return decodes_->waiting.empty() && decodes_->running.empty(); });
 }
 
 void TextureCache::startWorkers() {
+#ifndef VESU_NO_THREADS
     if (!workers_.empty()) return;
     // Leave a core to the engine thread, which decodes what it needs now itself.
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
     for (unsigned i = 0; i < count; ++i) workers_.emplace_back([decodes = decodes_] { decodes->work(); });
+#endif
+    // Built without threads, the host decodes ahead between frames (decodeAhead).
 }
 
 std::string TextureCache::resolve(const std::string& key) const { return resolver_ ? resolver_(key) : key; }

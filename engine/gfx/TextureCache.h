@@ -22,7 +22,7 @@ class Texture;
 // for ahead (prefetch) are decoded by worker threads (one fewer than the
 // cores, at most five), in the order asked; addImage() takes a picture decoded
 // ahead, waits for one a worker is decoding, and decodes one still waiting
-// itself.
+// itself. Built without threads, the host decodes ahead instead (decodeAhead).
 // Engine thread only (the workers are the cache's own).
 class TextureCache {
 public:
@@ -100,6 +100,11 @@ public:
     [[nodiscard]] std::size_t getDecodedCount() const;
     // Blocks until no decode is waiting or running (benchmarks and tests).
     void waitForDecodes() const;
+    // Decodes the first picture asked ahead and not begun, on the calling
+    // (engine) thread; false when none waits. Built without threads
+    // (VESU_NO_THREADS: the web build) no worker starts, and the host calls
+    // this between frames, a few pictures at a time.
+    bool decodeAhead();
 
 private:
     struct Decodes;  // what the engine thread and the workers share

@@ -1,3 +1,5 @@
+// libcurl's client; the web build fetches through the browser (HttpClientFetch.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
@@ -255,3 +257,4 @@ bool HttpClient::waitForQueuedCompletions(size_t count, std::chrono::millisecond
 }
 
 }  // namespace vesu
+#endif  // __EMSCRIPTEN__

@@ -33,6 +33,11 @@ void SoundDecoder::start(const std::string& name, std::string bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
         unused = dropKeptLocked();
         kept_ = job;
+#ifdef VESU_NO_THREADS
+        // Built without threads (the web build): the file is decoded now, on the engine thread.
+        job->chunk = decode(job->bytes, job->error);
+        job->done = true;
+#else
         if (!worker_) worker_ = SDL_CreateThread(&SoundDecoder::workerEntry, "narration decoder", this);
         if (worker_) {
             queued_ = job;
@@ -41,6 +46,7 @@ void SoundDecoder::start(const std::string& name, std::string bytes) {
             job->chunk = decode(job->bytes, job->error);
             job->done = true;
         }
+#endif
     }
     keptName_ = name;
     wake_.notify_one();

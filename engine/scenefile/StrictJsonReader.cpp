@@ -1,6 +1,7 @@
 #include "engine/scenefile/StrictJsonReader.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 
@@ -240,8 +241,17 @@ bool StrictJsonReader::readNumber(Json::Value& out) {
         return true;
     }
     double value = 0;
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C++ library has no floating-point from_chars; its strtod
+    // reads the same text (the page runs in the C locale).
+    const std::string text(start, at_);
+    char* stop = nullptr;
+    value = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size() || !std::isfinite(value)) return false;
+#else
     auto [stop, failure] = std::from_chars(start, at_, value);
     if (failure != std::errc() || stop != at_ || !std::isfinite(value)) return false;
+#endif
     become(out, Json::Value(value));
     return true;
 }
