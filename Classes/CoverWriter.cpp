@@ -19,8 +19,10 @@ void CoverWriter::write(const std::string& folder, const std::string& name, std:
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back({folder, name, std::move(bytes)});
     }
+#ifndef VESU_NO_THREADS
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     changed_.notify_all();
+#endif
 }
 
 void CoverWriter::work() {
@@ -31,21 +33,29 @@ void CoverWriter::work() {
             SDL_TLSCleanup();  // an encoder's error text, which SDL frees only on threads of its own
             return;
         }
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        bool ok = CoverFile::write(job.folder, job.name, job.bytes);
-        std::vector<char>().swap(job.bytes);  // the body's memory goes before the next one's decode
-        lock.lock();
-        busy_ = false;
-        done_.push_back({job.name, job.folder + "/" + job.name, ok});
+        storeFirst(lock);
     }
+}
+
+void CoverWriter::storeFirst(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    bool ok = CoverFile::write(job.folder, job.name, job.bytes);
+    std::vector<char>().swap(job.bytes);  // the body's memory goes before the next one's decode
+    lock.lock();
+    busy_ = false;
+    done_.push_back({job.name, job.folder + "/" + job.name, ok});
 }
 
 std::vector<CoverWriter::Stored> CoverWriter::collect() {
     std::vector<Stored> done;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+#ifdef VESU_NO_THREADS
+    // No worker: one cover a call, so the frames between them stay short.
+    if (!jobs_.empty()) storeFirst(lock);
+#endif
     done.swap(done_);
     return done;
 }

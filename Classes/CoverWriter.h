@@ -12,6 +12,10 @@
 // pictures never holds up the engine thread's frames and only one picture is
 // being decoded at any moment. The outcomes come back through collect() on
 // the engine thread, which logs and refreshes what depends on them.
+//
+// Built without threads (VESU_NO_THREADS: the web build) no worker starts:
+// each collect() stores the oldest queued cover on the engine thread first,
+// one a call, so the book's frame hook spreads them over its frames.
 class CoverWriter {
 public:
     struct Stored {
@@ -29,7 +33,8 @@ public:
 
     // Engine thread: queues the downloaded bytes of cover `name` for folder.
     void write(const std::string& folder, const std::string& name, std::vector<char> bytes);
-    // Engine thread: the covers finished since the last call, in order.
+    // Engine thread: the covers finished since the last call, in order
+    // (built without threads, after storing the oldest one queued).
     [[nodiscard]] std::vector<Stored> collect();
     // True when nothing is queued or being written (what collect() has not
     // taken yet does not count).
@@ -42,6 +47,8 @@ private:
         std::vector<char> bytes;
     };
     void work();
+    // Takes the oldest queued cover and stores it with `lock` (on mutex_) let go meanwhile.
+    void storeFirst(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;

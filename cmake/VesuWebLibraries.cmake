@@ -17,7 +17,7 @@ function(vesu_web_libraries name)
                                                ${VESU_WEB_PREFIX}/include/freetype2)
 endfunction()
 
-vesu_web_libraries(vesu_web_gfx_libs SDL2_ttf SDL2_image freetype png16 z SDL2)
+vesu_web_libraries(vesu_web_gfx_libs SDL2_ttf SDL2_image freetype png16 jpeg z SDL2)
 vesu_web_libraries(vesu_web_platform_libs SDL2_mixer jsoncpp SDL2)
 
 # JNI's headers only (the JNI support's text conversions are used by the host

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
@@ -124,6 +125,7 @@ bool WebHost::frame() {
 void WebHost::runStep(bool draw) {
     Director* director = Director::getInstance();
     const uint64_t stepStart = SDL_GetPerformanceCounter();
+    const double stepStartCpu = ThreadCpuClock::milliseconds();
     if (driver_) {
         const std::string picture = driver_->beforeFrame(engineInput());
         if (!picture.empty()) {
@@ -142,7 +144,7 @@ void WebHost::runStep(bool draw) {
         WebPage::firstFrameDrawn();
     }
     if (driver_) {
-        driver_->afterFrame(millisecondsSince(stepStart));
+        driver_->afterFrame(millisecondsSince(stepStart), ThreadCpuClock::milliseconds() - stepStartCpu);
         if (driver_->isFinished()) finish();
     }
     if (lastFrame) {

@@ -69,6 +69,7 @@ bool HttpClient::send(std::shared_ptr<HttpRequest> request) {
         auto response = std::make_unique<HttpResponse>(request);
         response->setErrorText("refused: only http and https URLs are fetched");
         completions_.push_back({std::move(request), std::move(response)});
+        if (completionListener_) completionListener_();
         return false;
     }
     waiting_.push_back(std::move(request));
@@ -143,7 +144,10 @@ void HttpClient::finishTransfer(void* handle, int id) {
 void HttpClient::queueCompletion(Completion completion) {
     if (stopping_) return;
     completions_.push_back(std::move(completion));
+    if (completionListener_) completionListener_();
 }
+
+void HttpClient::setCompletionListener(std::function<void()> listener) { completionListener_ = std::move(listener); }
 
 void HttpClient::dispatchCompletions() {
     if (shutDown_) return;
