@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/Renderer.h"
+
+namespace vesu {
+
+class GlesContextLife;
+
+// The OpenGL ES 2.0 back-end: draws into whatever GL ES 2 context is current
+// on the engine thread when it is made (a phone host's GL view, an SDL window's
+// ES context, an EGL pbuffer in tests). The output is that context's default
+// framebuffer, of the size the host gives; render targets are framebuffer
+// objects over textures. Blend modes are shader and blend-state pairs with the
+// software back-end's equations (straight alpha); texels are sampled
+// bilinearly (nearest for textures that are not smooth); outline edges are
+// anti-aliased by the same coverage rule as the software back-end, so both
+// give the same picture within a few levels. Textures are uploaded once and
+// kept until their picture changes or the context goes.
+//
+// The renderer never makes, makes current or swaps the context: the host does.
+// Engine thread only, with the context current whenever a method is called.
+class GlesRenderer : public Renderer {
+public:
+    // Null (logged) when no GL ES 2 context is current, a side is below 1 or
+    // above Image::kMaxSide, or the shaders do not compile.
+    [[nodiscard]] static std::unique_ptr<GlesRenderer> createOnCurrentContext(int width, int height);
+    ~GlesRenderer() override;
+
+    // The default framebuffer's new size (the host's surface changed). Sides below 1 are refused (logged).
+    void setOutputSize(int width, int height);
+
+    // The context is gone (the host lost its surface): every GL handle made
+    // here (programs, buffers, textures, framebuffers) is forgotten without
+    // being deleted, and every texture makes a new device copy at its next
+    // draw (pictures from their files or pixels; render targets come back
+    // transparent and say so through Texture::isContentLost). Drawing does
+    // nothing until adoptCurrentContext succeeds.
+    void abandonContext();
+    // After abandonContext: makes the shaders again on the context now
+    // current. False (logged) when none is current or the shaders fail.
+    bool adoptCurrentContext();
+    [[nodiscard]] bool hasContext() const { return ready_; }
+
+private:
+    GlesRenderer();
+    struct Programs;
+
+    bool makeGlObjects();
+    void dropGlObjects(bool deleteThem);
+
+    bool isReady() const override { return ready_; }
+    PixelSize outputSize() const override { return output_; }
+    void clearTarget(Color4B color) override;
+    void drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                  const uint8_t* outlineEdges, BlendMode mode) override;
+    void drawQuadList(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode) override;
+    bool bindTarget(Texture* target) override;
+    void applyClip() override;
+    Image readTarget() override;
+    void finishFrame() override;
+    std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
+
+    // The GL vertices of the current draw: every triangle, its outline edges
+    // pushed out half a pixel and each fragment's distances to them.
+    struct GlVertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+        float edge[3];
+    };
+    void addTriangle(const Vertex& a, const Vertex& b, const Vertex& c, unsigned outline);
+    void flush(const Texture* texture, BlendMode mode);
+
+    PixelSize output_;
+    bool ready_ = false;
+    std::shared_ptr<GlesContextLife> life_;
+    std::unique_ptr<Programs> programs_;
+    std::vector<GlVertex> batch_;
+};
+
+}  // namespace vesu
