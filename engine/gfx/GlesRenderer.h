@@ -46,35 +46,35 @@ public:
     [[nodiscard]] bool hasContext() const { return ready_; }
 
 private:
-    GlesRenderer();
     struct Programs;
+    struct GlVertex;
 
+    GlesRenderer();
     bool makeGlObjects();
-    void dropGlObjects(bool deleteThem);
 
     bool isReady() const override { return ready_; }
     PixelSize outputSize() const override { return output_; }
     void clearTarget(Color4B color) override;
-    void drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+    bool drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                   const uint8_t* outlineEdges, BlendMode mode) override;
-    void drawQuadList(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode) override;
+    bool drawQuadList(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode) override;
     bool bindTarget(Texture* target) override;
     void applyClip() override;
     Image readTarget() override;
     void finishFrame() override;
     std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
 
-    // The GL vertices of the current draw: every triangle, its outline edges
-    // pushed out half a pixel and each fragment's distances to them.
-    struct GlVertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-        float edge[3];
-    };
-    void addTriangle(const Vertex& a, const Vertex& b, const Vertex& c, unsigned outline);
-    void flush(const Texture* texture, BlendMode mode);
+    // Appends a convex polygon (3 corners, or 4 of a parallelogram) to the batch:
+    // its outline edges (bit k: corner k to k + 1) pushed out half a pixel, each
+    // GL vertex carrying its distances to them, so the fragment shader gives
+    // edge pixels their coverage as the software back-end does.
+    void addPolygon(const Vertex* corners, int count, unsigned outline);
+    // Draws the batch with `texture` (null: untextured) and `mode`; false when the texture failed.
+    bool flush(const Texture* texture, BlendMode mode);
+    [[nodiscard]] bool currentTargetOpaque() const;
 
     PixelSize output_;
+    int outputFramebuffer_ = 0;  // the host's default framebuffer, as bound when the context was adopted
     bool ready_ = false;
     std::shared_ptr<GlesContextLife> life_;
     std::unique_ptr<Programs> programs_;
