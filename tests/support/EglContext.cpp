@@ -48,7 +48,7 @@ void EglContext::destroy() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
     if (surface_) eglDestroySurface(display_, surface_);
-    context_ = surface_ = nullptr;
+    context_ = surface_ = display_ = nullptr;
 }
 
 EglContext::~EglContext() { destroy(); }

@@ -276,3 +276,70 @@ TEST_F(GlesBackEnd, DrawsEveryCaseAsTheSoftwareBackEndDoes) {
         expectAlike(soft, gles, c.name);
     }
 }
+
+// A steady frame sends no picture again; a lost context brings every picture
+// back from its source (a file decoded again, an image's pixels) and tells the
+// owner of a render target that its content must be drawn again.
+TEST_F(GlesBackEnd, PicturesAreUploadedOnceAndComeBackAfterTheContextIsLost) {
+    const std::string path = testkit::tempPath("gles_picture.png");
+    ASSERT_TRUE(paintedPicture(120, 90, true).saveToFile(path));
+    AppDriver::Options options;
+    options.frameWidth = kWidth;
+    options.frameHeight = kHeight;
+    options.draw = true;
+    AppDriver app(options);
+    Renderer* own = Director::getInstance()->getRenderer();
+    Director::getInstance()->setRenderer(gles_.get());
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 40, 50, 255)));
+    Sprite* fromFile = Sprite::createWithTexture(Texture::createFromFile(path));
+    fromFile->setPosition(120, 135);
+    fromFile->setRotation(15);
+    scene->addChild(fromFile);
+    Sprite* fromImage = spriteOf(paintedPicture(80, 80, false));
+    fromImage->setPosition(400, 200);
+    scene->addChild(fromImage);
+    RenderTexture* target = RenderTexture::create(100, 100);
+    Sprite* inTarget = spriteOf(paintedPicture(100, 100, true));
+    inTarget->setAnchorPoint(Point(0, 0));
+    inTarget->retain();  // drawn again after frames have drained the autorelease pool
+    auto drawTarget = [&] {
+        target->beginWithClear(Color4B(0, 0, 0, 0));
+        target->visitNode(inTarget);
+        target->end();
+    };
+    drawTarget();
+    target->setPosition(330, 80);
+    scene->addChild(target);
+    app.run(scene);
+    const Image before = app.screenshot();
+    EXPECT_EQ(gles_->getFrameStats().textureUploads, 0) << "a steady frame uploads nothing";
+    EXPECT_LE(gles_->getFrameStats().drawCalls, 4) << "one call per sprite and layer";
+
+    Texture* targetTexture = target->getSprite()->getTexture();
+    EXPECT_FALSE(targetTexture->isContentLost());
+    gles_->abandonContext();
+    context_->destroy();
+    EXPECT_FALSE(gles_->adoptCurrentContext()) << "no context is current now";
+    std::string why;
+    context_ = testkit::EglContext::create(kWidth, kHeight, &why);
+    ASSERT_NE(context_, nullptr) << why;
+    ASSERT_TRUE(gles_->adoptCurrentContext());
+    EXPECT_TRUE(targetTexture->isContentLost());
+
+    const Image targetLost = app.screenshot();
+    EXPECT_EQ(gles_->getFrameStats().textureUploads, 2) << "the file and the image, sent again";
+    EXPECT_GT(testkit::countDifferent(before, targetLost, 8), 5000) << "the lost target shows transparent";
+    drawTarget();
+    EXPECT_FALSE(targetTexture->isContentLost());
+    const Image after = app.screenshot();
+    EXPECT_EQ(testkit::countDifferent(before, after, 1), 0);
+    inTarget->release();
+    Director::getInstance()->setRenderer(own);
+    std::remove(path.c_str());
+}
+
+TEST(GlesRenderer, IsNotMadeWithoutACurrentContext) {
+    EXPECT_EQ(GlesRenderer::createOnCurrentContext(64, 64), nullptr);
+}
