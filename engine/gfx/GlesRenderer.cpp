@@ -277,7 +277,9 @@ struct GlesRenderer::Programs {
 
 GlesRenderer::GlesRenderer() { setBackendName("gles2"); }
 
-GlesRenderer::~GlesRenderer() {
+GlesRenderer::~GlesRenderer() { releaseContextObjects(); }
+
+void GlesRenderer::releaseContextObjects() {
     releaseTargets();
     if (!life_) return;
     if (ready_) {
@@ -287,6 +289,9 @@ GlesRenderer::~GlesRenderer() {
     }
     life_->copies.clear();
     life_->alive = false;
+    life_.reset();
+    programs_.reset();
+    ready_ = false;
 }
 
 std::unique_ptr<GlesRenderer> GlesRenderer::createOnCurrentContext(int width, int height) {
