@@ -53,6 +53,11 @@ GlesWindowRenderer::~GlesWindowRenderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void GlesWindowRenderer::makeCurrent() {
+    if (context_ && SDL_GL_MakeCurrent(window_, context_) != 0)
+        Log::error("RENDER: cannot make the GL ES window's context current: %s", SDL_GetError());
+}
+
 PixelSize GlesWindowRenderer::getWindowSize() const {
     PixelSize size;
     if (window_) SDL_GetWindowSize(window_, &size.width, &size.height);

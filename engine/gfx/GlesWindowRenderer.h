@@ -22,6 +22,8 @@ public:
     ~GlesWindowRenderer() override;
 
     [[nodiscard]] SDL_Window* getWindow() const { return window_; }
+    // Makes the window's context current on this thread again (another GL window drew in between).
+    void makeCurrent();
     // Window size in screen units (the output size is in pixels; they differ on high-DPI screens).
     [[nodiscard]] PixelSize getWindowSize() const;
 
