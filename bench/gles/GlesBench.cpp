@@ -86,9 +86,10 @@ void BM_CoverCurlFrameGlesAgainstSdlOpenGL(benchmark::State& state) {
     options.vsync = false;
     options.resizable = false;
     options.hidden = true;
-    auto gles = vesu::GlesWindowRenderer::create(options);
+    // SDL's OpenGL window first: the GL ES one then gets its context from the same GL library.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     auto opengl = vesu::WindowRenderer::create(options);
+    auto gles = vesu::GlesWindowRenderer::create(options);
     if (!gles || !opengl || opengl->getBackendName() != "opengl") {
         state.SkipWithError("no GL ES window or no SDL OpenGL renderer (no display?)");
         return;

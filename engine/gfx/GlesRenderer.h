@@ -51,6 +51,8 @@ protected:
     // stops drawing; a subclass that owns the context calls it before destroying it.
     void releaseContextObjects();
     PixelSize outputSize() const override { return output_; }
+    // Deletes the GL objects of copies dropped since the last frame.
+    void beginOutput() override;
     void finishFrame() override;
 
 private:

@@ -71,6 +71,7 @@ PixelSize GlesWindowRenderer::outputSize() const {
 }
 
 void GlesWindowRenderer::beginOutput() {
+    GlesRenderer::beginOutput();
     const PixelSize size = outputSize();
     if (size.width != GlesRenderer::outputSize().width || size.height != GlesRenderer::outputSize().height)
         setOutputSize(size.width, size.height);
