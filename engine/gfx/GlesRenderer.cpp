@@ -449,7 +449,6 @@ std::unique_ptr<DeviceTexture> GlesRenderer::makeDeviceTexture(const Texture& te
     if (status == GL_FRAMEBUFFER_COMPLETE) {
         // A new target is transparent (an opaque one black), as on the software back-end.
         glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, texture.isOpaque() ? 1.0f : 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
@@ -480,9 +479,9 @@ bool GlesRenderer::bindTarget(Texture* target) {
     const float view[4] = {2.0f / float(size.width), flip * 2.0f / float(size.height), -1.0f, -flip};
     std::copy(view, view + 4, programs_->view);
     ++programs_->viewChanges;
-    // Opaque targets and the output keep alpha 1.
-    const GLboolean alpha = (target && !target->isOpaque()) ? GL_TRUE : GL_FALSE;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha);
+    // Opaque targets and the output keep alpha 1 with no mask (a masked write
+    // costs a read on a software rasterizer): cleared to 1, they are only
+    // copied onto opaquely or blended, which keeps 1.
     return true;
 }
 
@@ -502,11 +501,9 @@ void GlesRenderer::applyClip() {
 void GlesRenderer::clearTarget(Color4B color) {
     const bool opaque = currentTargetOpaque();
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float(color.r) / 255.0f, float(color.g) / 255.0f, float(color.b) / 255.0f,
                  opaque ? 1.0f : float(color.a) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, opaque ? GL_FALSE : GL_TRUE);
     applyClip();
 }
 
