@@ -119,7 +119,7 @@ public:
     // The generation of the live renderer with this serial; 0 when it is gone.
     [[nodiscard]] static uint32_t generationOf(uint64_t serial);
     // For Texture: a new device copy of `texture` (its pixel size; a render
-    // target comes cleared), or null (logged). Counts as an upload of a picture.
+    // target comes cleared, transparent or for an opaque one black), or null (logged).
     [[nodiscard]] std::unique_ptr<DeviceTexture> createDeviceTexture(const Texture& texture);
     // For Texture: a picture sent to the device, counted in the frame statistics.
     void countUpload() { ++stats_.textureUploads; }
