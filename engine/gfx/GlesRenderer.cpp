@@ -1,6 +1,7 @@
 #include "engine/gfx/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ public:
 // A texture's copy: a GL texture, and for a render target its framebuffer.
 class GlesDeviceTexture : public DeviceTexture {
 public:
-    GlesDeviceTexture(std::shared_ptr<GlesContextLife> life, PixelSize size) : life_(std::move(life)), size_(size) {
+    GlesDeviceTexture(std::shared_ptr<GlesContextLife> life, PixelSize size, bool bgra)
+        : life_(std::move(life)), size_(size), layout_(bgra ? GL_BGRA_EXT : GL_RGBA) {
         life_->copies.push_back(this);
     }
     ~GlesDeviceTexture() override {
@@ -62,20 +64,22 @@ public:
     }
 
     bool upload(const uint8_t* pixels, uint32_t format) override {
-        std::vector<uint8_t> rgba;
-        if (format != SDL_PIXELFORMAT_RGBA32) {
+        const uint32_t wanted = layout_ == GL_BGRA_EXT ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+        std::vector<uint8_t> converted;
+        if (format != wanted) {
             const int pitch = size_.width * 4;
-            rgba.resize(std::size_t(pitch) * std::size_t(size_.height));
-            if (SDL_ConvertPixels(size_.width, size_.height, format, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
-                                  rgba.data(), pitch) != 0) {
+            converted.resize(std::size_t(pitch) * std::size_t(size_.height));
+            if (SDL_ConvertPixels(size_.width, size_.height, format, pixels, pitch, wanted, converted.data(),
+                                  pitch) != 0) {
                 Log::error("TEXTURE: cannot convert pixels for GL: %s", SDL_GetError());
                 return false;
             }
-            pixels = rgba.data();
+            pixels = converted.data();
         }
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_.width, size_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(layout_), size_.width, size_.height, 0, layout_, GL_UNSIGNED_BYTE,
+                     pixels);
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) Log::error("TEXTURE: GL upload of %d x %d failed (0x%x)", size_.width, size_.height, error);
         return error == GL_NO_ERROR;
@@ -88,12 +92,30 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
 
+    // An empty picture to draw into; false when no framebuffer can be made over it.
+    bool makeTarget() {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(layout_), size_.width, size_.height, 0, layout_, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        if (layout_ == GL_RGBA) return false;
+        layout_ = GL_RGBA;  // BGRA pictures that cannot be drawn into on this device
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_.width, size_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
 
 private:
     std::shared_ptr<GlesContextLife> life_;
     PixelSize size_;
+    // GL_BGRA_EXT where the device takes it: the byte order prepared pictures
+    // already have, and the one a software rasterizer draws fastest from.
+    GLenum layout_;
 };
 
 // What one GL vertex carries: the target position, texture coordinates,
@@ -344,8 +366,9 @@ std::unique_ptr<GlesRenderer> GlesRenderer::createOnCurrentContext(int width, in
     std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
     renderer->output_ = {width, height};
     if (!renderer->adoptCurrentContext()) return nullptr;
-    Log::info("RENDER: GL ES renderer on %s, %d x %d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width,
-              height);
+    Log::info("RENDER: GL ES renderer on %s, %d x %d%s%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              width, height, renderer->bgraTextures_ ? ", BGRA textures" : "",
+              renderer->wideIndices_ ? ", 32-bit indices" : "");
     return renderer;
 }
 
@@ -418,6 +441,7 @@ bool GlesRenderer::makeGlObjects() {
     glDisable(GL_BLEND);  // as Programs::blend starts
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     wideIndices_ = extensions && std::strstr(extensions, "GL_OES_element_index_uint");
+    bgraTextures_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);  // vertices come from client memory
     for (GLuint attribute : {kPosition, kTexCoord, kColour}) glEnableVertexAttribArray(attribute);
@@ -433,7 +457,7 @@ bool GlesRenderer::currentTargetOpaque() const {
 
 std::unique_ptr<DeviceTexture> GlesRenderer::makeDeviceTexture(const Texture& texture) {
     const PixelSize size = texture.getPixelSize();
-    auto copy = std::make_unique<GlesDeviceTexture>(life_, size);
+    auto copy = std::make_unique<GlesDeviceTexture>(life_, size, bgraTextures_);
     glGenTextures(1, &copy->texture_);
     glBindTexture(GL_TEXTURE_2D, copy->texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -441,18 +465,13 @@ std::unique_ptr<DeviceTexture> GlesRenderer::makeDeviceTexture(const Texture& te
     copy->setSmooth(texture.isSmooth());
     if (!texture.isRenderTarget()) return copy;
 
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &copy->framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, copy->framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy->texture_, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE) {
+    if (copy->makeTarget()) {
         // A new target is transparent (an opaque one black), as on the software back-end.
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, texture.isOpaque() ? 1.0f : 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        Log::error("RENDER: a %d x %d GL ES render target is incomplete (0x%x)", size.width, size.height, status);
+        Log::error("RENDER: a %d x %d GL ES render target is incomplete", size.width, size.height);
         copy.reset();
     }
     bindTarget(currentLevel().texture);

@@ -95,7 +95,8 @@ private:
     std::vector<Vertex> solid_;
     std::vector<uint32_t> solidIndices_;
     std::vector<uint16_t> shortIndices_;
-    bool wideIndices_ = false;  // GL_OES_element_index_uint
+    bool wideIndices_ = false;   // GL_OES_element_index_uint
+    bool bgraTextures_ = false;  // GL_EXT_texture_format_BGRA8888
     std::vector<GlVertex> fringe_;
     PixelSize targetSize_;
 };
