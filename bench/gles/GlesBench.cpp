@@ -3,8 +3,8 @@
 // its own (Xvfb and llvmpipe here; scripts/bench starts Xvfb when there is no
 // display). The median GL ES frame is the benchmark's time; counters: the
 // median OpenGL frame (sdl_opengl_ms) and the ratio, the GL ES frame's draw
-// calls and texture uploads, and the draw calls one per visible drawing node
-// plus the grid's three passes allow.
+// calls (the renderer's, and the GL draws they took) and texture uploads, and
+// the draw calls one per visible drawing node plus the grid's three passes allow.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -148,6 +148,8 @@ void BM_CoverCurlFrameGlesAgainstSdlOpenGL(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["draw_call_budget"] = budget;
     state.counters["draw_calls_over_budget"] = std::max(0, stats.drawCalls - budget);
+    state.counters["gl_draws"] = stats.deviceDrawCalls;
+    state.counters["gl_draws_over_budget"] = std::max(0, stats.deviceDrawCalls - budget);
     state.counters["texture_uploads"] = stats.textureUploads;
     director->setRenderer(offscreen);
     gles->makeCurrent();  // its GL objects go with its own context

@@ -685,6 +685,7 @@ bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
         glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
         glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
         drawSolidIndices();
+        countDeviceDraw();
     }
     if (!fringe_.empty()) {
         useProgram(true, texture != nullptr);
@@ -697,6 +698,7 @@ bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
         glEnableVertexAttribArray(kEdges);
         glVertexAttribPointer(kEdges, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, edge));
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(fringe_.size()));
+        countDeviceDraw();
         glDisableVertexAttribArray(kEdges);
     }
     solid_.clear();

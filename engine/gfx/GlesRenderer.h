@@ -63,6 +63,7 @@ private:
     bool makeGlObjects();
 
     bool isReady() const override { return ready_; }
+    bool countsDeviceDraws() const override { return true; }
     void clearTarget(Color4B color) override;
     bool drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                   const uint8_t* outlineEdges, BlendMode mode) override;

@@ -38,6 +38,9 @@ public:
         int triangles = 0;
         // Pictures sent to the device since beginFrame (made or changed textures).
         int textureUploads = 0;
+        // Draws the back-end issued for them (GL ES: a call with both plain and
+        // anti-aliased triangles is two; the SDL back-ends count one per call).
+        int deviceDrawCalls = 0;
     };
 
     Renderer(const Renderer&) = delete;
@@ -137,6 +140,10 @@ protected:
     void releaseTargets();
     void setBackendName(std::string name) { backendName_ = std::move(name); }
     [[nodiscard]] const TargetLevel& currentLevel() const { return levels_.back(); }
+    // A back-end's own draw, when it issues more than one per call.
+    void countDeviceDraw() { ++stats_.deviceDrawCalls; }
+    // Back-ends that count their own draws say so; the others issue one per call.
+    [[nodiscard]] virtual bool countsDeviceDraws() const { return false; }
 
     // The back-end's part. Every call comes checked: a ready back-end, valid
     // meshes with indices in range, no target drawn into itself.
