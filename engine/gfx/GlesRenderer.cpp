@@ -130,6 +130,8 @@ struct GlesRenderer::GlVertex {
 namespace {
 
 constexpr float kFar = 1.0e4f;
+// More alternations of plain and anti-aliased triangles in one call than this go as one anti-aliased draw.
+constexpr std::size_t kMostRuns = 6;
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColour = 2, kEdges = 3;
 
 // SMOOTH: the polygons carry their distances to outline edges (anti-aliased);
@@ -390,7 +392,9 @@ void GlesRenderer::abandonContext() {
     programs_.reset();
     ready_ = false;
     solid_.clear();
+    solidIndices_.clear();
     fringe_.clear();
+    runs_.clear();
     invalidateTextures();
     Log::info("RENDER: GL ES context abandoned; textures are made again on the next context");
 }
@@ -555,6 +559,7 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         solid_.insert(solid_.end(), c, c + count);
         for (int k = 2; k < count; ++k)
             solidIndices_.insert(solidIndices_.end(), {first, first + uint32_t(k - 1), first + uint32_t(k)});
+        extendRun(false);
         return;
     }
 
@@ -598,6 +603,7 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         fringe_.push_back(next);
         previous = next;
     }
+    extendRun(true);
 }
 
 bool GlesRenderer::drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -611,6 +617,7 @@ bool GlesRenderer::drawMesh(const Texture* texture, const Vertex* vertices, int 
         const unsigned outline = outlineEdges ? outlineEdges[i / 3] & 0x7u : 0u;
         if (outline == 0) {
             for (int k : corner) solidIndices_.push_back(uint32_t(k));
+            extendRun(false);
             continue;
         }
         const Vertex triangle[3] = {vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]};
@@ -638,6 +645,7 @@ void GlesRenderer::startBatch() {
     solid_.clear();
     solidIndices_.clear();
     fringe_.clear();
+    runs_.clear();
     targetSize_ = getTargetSize();
 }
 
@@ -667,6 +675,42 @@ void GlesRenderer::useBlend(int blend) {
     p.blend = blend;
 }
 
+void GlesRenderer::extendRun(bool smooth) {
+    const std::size_t end = smooth ? fringe_.size() : solidIndices_.size();
+    if (!runs_.empty() && runs_.back().smooth == smooth) {
+        runs_.back().end = end;
+        return;
+    }
+    std::size_t begin = 0;
+    for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
+        if (run->smooth == smooth) {
+            begin = run->end;
+            break;
+        }
+    runs_.push_back(Run{smooth, begin, end});
+}
+
+void GlesRenderer::pointAt(const Vertex* vertices) {
+    constexpr GLsizei stride = sizeof(Vertex);
+    const char* base = reinterpret_cast<const char*>(vertices);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
+}
+
+void GlesRenderer::drawSmooth(const GlVertex* vertices, std::size_t count) {
+    constexpr GLsizei stride = sizeof(GlVertex);
+    const char* base = reinterpret_cast<const char*>(vertices);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, x));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, u));
+    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(GlVertex, r));
+    glEnableVertexAttribArray(kEdges);
+    glVertexAttribPointer(kEdges, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, edge));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
+    glDisableVertexAttribArray(kEdges);
+    countDeviceDraw();
+}
+
 bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
     if (texture) {
         auto* copy = static_cast<GlesDeviceTexture*>(texture->getDeviceCopy(*this));
@@ -676,57 +720,61 @@ bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
     // Opaque pixels drawn Normal replace what is beneath: the same as blending, cheaper.
     bool copies = mode == BlendMode::Normal && (!texture || texture->isOpaque());
     for (uint32_t i : solidIndices_) copies = copies && solid_[i].a == 255;
-    if (!solidIndices_.empty()) {
-        useProgram(false, texture != nullptr);
-        useBlend(copies ? -1 : int(mode));
-        constexpr GLsizei stride = sizeof(Vertex);
-        const char* base = reinterpret_cast<const char*>(solid_.data());
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
-        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
-        drawSolidIndices();
-        countDeviceDraw();
-    }
-    if (!fringe_.empty()) {
-        useProgram(true, texture != nullptr);
+    const bool textured = texture != nullptr;
+    if (runs_.size() <= kMostRuns) {
+        // Plain and anti-aliased triangles in the order they came, a GL draw for each run of one kind.
+        for (const Run& run : runs_) {
+            useProgram(run.smooth, textured);
+            useBlend(run.smooth || !copies ? int(mode) : -1);
+            if (run.smooth) {
+                drawSmooth(fringe_.data() + run.begin, run.end - run.begin);
+            } else {
+                pointAt(solid_.data());
+                drawSolidIndices(run.begin, run.end - run.begin);
+            }
+        }
+    } else {
+        // The kinds alternate too often: every triangle anti-aliased, in one draw.
+        ordered_.clear();
+        for (const Run& run : runs_) {
+            if (run.smooth) {
+                ordered_.insert(ordered_.end(), fringe_.begin() + long(run.begin), fringe_.begin() + long(run.end));
+                continue;
+            }
+            for (std::size_t k = run.begin; k < run.end; ++k) {
+                const Vertex& v = solid_[solidIndices_[k]];
+                ordered_.push_back(GlVertex{v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, {kFar, kFar, kFar, kFar}});
+            }
+        }
+        useProgram(true, textured);
         useBlend(int(mode));
-        constexpr GLsizei stride = sizeof(GlVertex);
-        const char* base = reinterpret_cast<const char*>(fringe_.data());
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, x));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, u));
-        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(GlVertex, r));
-        glEnableVertexAttribArray(kEdges);
-        glVertexAttribPointer(kEdges, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, edge));
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(fringe_.size()));
-        countDeviceDraw();
-        glDisableVertexAttribArray(kEdges);
+        drawSmooth(ordered_.data(), ordered_.size());
     }
     solid_.clear();
     solidIndices_.clear();
     fringe_.clear();
+    runs_.clear();
     return true;
 }
 
-void GlesRenderer::drawSolidIndices() {
+void GlesRenderer::drawSolidIndices(std::size_t begin, std::size_t count) {
+    countDeviceDraw();
+    const uint32_t* indices = solidIndices_.data() + begin;
     if (wideIndices_) {
-        glDrawElements(GL_TRIANGLES, GLsizei(solidIndices_.size()), GL_UNSIGNED_INT, solidIndices_.data());
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, indices);
         return;
     }
     // GL ES 2 without 32-bit indices: 16-bit ones while the vertices allow, else the corners in turn.
     if (solid_.size() <= 0xFFFF) {
-        shortIndices_.assign(solidIndices_.begin(), solidIndices_.end());
-        glDrawElements(GL_TRIANGLES, GLsizei(shortIndices_.size()), GL_UNSIGNED_SHORT, shortIndices_.data());
+        shortIndices_.assign(indices, indices + count);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT, shortIndices_.data());
         return;
     }
     std::vector<Vertex> corners;
-    corners.reserve(solidIndices_.size());
-    for (uint32_t i : solidIndices_) corners.push_back(solid_[i]);
-    constexpr GLsizei stride = sizeof(Vertex);
-    const char* base = reinterpret_cast<const char*>(corners.data());
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
-    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size()));
+    corners.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) corners.push_back(solid_[indices[k]]);
+    pointAt(corners.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
 }
 
 Image GlesRenderer::readTarget() {

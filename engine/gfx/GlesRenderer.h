@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,7 +82,16 @@ private:
     // Draws the batch with `texture` (null: untextured) and `mode`: the plain
     // triangles, then the anti-aliased polygons. False when the texture failed.
     bool flush(const Texture* texture, BlendMode mode);
-    void drawSolidIndices();
+    // Triangles kept in the order they came: runs of one kind, plain (indices
+    // into solid_) or anti-aliased (vertices of fringe_).
+    struct Run {
+        bool smooth;
+        std::size_t begin, end;
+    };
+    void extendRun(bool smooth);
+    void pointAt(const Vertex* vertices);
+    void drawSolidIndices(std::size_t begin, std::size_t count);
+    void drawSmooth(const GlVertex* vertices, std::size_t count);
     void useProgram(bool smooth, bool textured);
     // A BlendMode, or -1 for none (opaque pixels copied).
     void useBlend(int blend);
@@ -99,6 +109,8 @@ private:
     bool wideIndices_ = false;   // GL_OES_element_index_uint
     bool bgraTextures_ = false;  // GL_EXT_texture_format_BGRA8888
     std::vector<GlVertex> fringe_;
+    std::vector<Run> runs_;
+    std::vector<GlVertex> ordered_;
     PixelSize targetSize_;
 };
 

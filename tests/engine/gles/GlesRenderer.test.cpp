@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/gfx/GlesRenderer.h"
@@ -379,6 +380,41 @@ TEST_F(GlesBackEnd, TwoContextsDrawASharedTextureInTurn) {
     shared->release();
     other.reset();
     EXPECT_TRUE(context_->makeCurrent());
+}
+
+// Quads of one call overlap in the order given, whether their edges need
+// anti-aliasing (fractional corners) or not (whole pixels): a few of each in
+// turn, then many.
+TEST_F(GlesBackEnd, QuadsOfOneCallOverlapInTheirOrder) {
+    auto software = OffscreenRenderer::create(kWidth, kHeight);
+    auto quad = [](float x, float y, float side, Color4B c) {
+        std::array<Vertex, 4> q{Vertex{x, y}, Vertex{x + side, y}, Vertex{x + side, y + side}, Vertex{x, y + side}};
+        for (Vertex& v : q) {
+            v.r = c.r;
+            v.g = c.g;
+            v.b = c.b;
+            v.a = c.a;
+        }
+        return q;
+    };
+    for (int count : {4, 24}) {
+        std::vector<Vertex> corners;
+        for (int i = 0; i < count; ++i) {
+            const bool whole = i % 2 == 1;
+            const Color4B colour = whole ? Color4B(30, 60, 220, 255) : Color4B(230, 40, 30, 255);
+            const auto q = quad(20.0f + 15.0f * float(i) + (whole ? 0.0f : 0.4f), whole ? 40.0f : 30.3f, 40, colour);
+            corners.insert(corners.end(), q.begin(), q.end());
+        }
+        Image shots[2];
+        Renderer* renderers[2] = {software.get(), gles_.get()};
+        for (int r = 0; r < 2; ++r) {
+            renderers[r]->beginFrame(Color4B(255, 255, 255, 255));
+            renderers[r]->drawQuads(nullptr, corners.data(), count, BlendMode::Normal);
+            shots[r] = renderers[r]->readPixels();
+            renderers[r]->endFrame();
+        }
+        expectAlike(shots[0], shots[1], std::to_string(count) + " quads");
+    }
 }
 
 TEST(GlesRenderer, IsNotMadeWithoutACurrentContext) {
