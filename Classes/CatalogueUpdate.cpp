@@ -1,5 +1,7 @@
 #include "Classes/CatalogueUpdate.h"
 
+#include <algorithm>
+
 #include "Classes/CatalogueJson.h"
 #include "engine/base/Log.h"
 
@@ -79,8 +81,11 @@ CatalogueUpdate::Result CatalogueUpdate::apply(const std::string& body,
 
     Result result;
     if (comparison.newCount > 0 || comparison.pictureChanged) {
-        Log::info("NEW IMAGES AVAILABLE!: %d", static_cast<int>(comparison.downloads.size()));
+        Log::info("NEW IMAGES AVAILABLE!: %d",
+                  static_cast<int>(std::count_if(comparison.downloads.begin(), comparison.downloads.end(),
+                                                 [](int index) { return index < kMaxCovers; })));
         for (int index : comparison.downloads) {
+            if (index >= kMaxCovers) continue;
             const std::string& name = fresh[size_t(index)].IMG_URL;
             Log::info("DOWNLOADING: %s", name.c_str());
             result.downloads.push_back(name);

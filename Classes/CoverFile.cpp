@@ -2,26 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cstring>
 
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ImageHeader.h"
+#include "engine/gfx/ReducedJpegDecoder.h"
+#include "engine/gfx/ReducedPngDecoder.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
 // The book's own files in the data folder. A file name here or beginning
-// with one of the prefixes is never taken for a cover.
-const char* const kBookFiles[] = {
-    "dlc.txt",
-    "dlc.txt.tmp",  // the cached catalogue and its atomic write
-    "profile_pic.png",
-    "profile_pic.partial.png",  // the child's photo
-    "settings.json",
-    "settings.json.tmp",  // the stored settings
-    "dlc-cover.partial.png",
-    "dlc-cover.partial.jpg",  // a cover being written
-};
-const char* const kBookFilePrefixes[] = {"settings.json.damaged-"};
+// with one of the prefixes (their temporaries and damaged copies kept
+// aside) is never taken for a cover.
+const char* const kBookFiles[] = {"dlc.txt", "profile_pic.png", "settings.json"};
+const char* const kBookFilePrefixes[] = {"dlc.txt.", "profile_pic.", "settings.json."};
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -31,6 +26,18 @@ std::string lowerCase(std::string text) {
 
 bool isUnsafeCharacter(unsigned char c) {
     return c < 0x20 || c == 0x7f || c == ' ' || c == '/' || c == '\\' || c == '?' || c == '#' || c == '%';
+}
+
+// The picture reduced, while it is decoded where the format allows, to at
+// most kMaxSide on a side: the shelf draws a cover at 130 x 104 points.
+vesu::Image decodeFitting(const std::vector<char>& bytes, int width, int height, const std::string& name) {
+    const int side = std::max(width, height);
+    const int factor = (side + CoverFile::kMaxSide - 1) / CoverFile::kMaxSide;
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0;
+    if (factor > 1 && png) return vesu::ReducedPngDecoder::decode(bytes.data(), bytes.size(), factor, name);
+    if (factor > 1 && jpeg) return vesu::ReducedJpegDecoder::decode(bytes.data(), bytes.size(), factor, name);
+    return vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name).reducedBy(factor);
 }
 
 }  // namespace
@@ -67,14 +74,11 @@ bool CoverFile::write(const std::string& folder, const std::string& name, const 
     if (!vesu::ImageHeader::readSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width,
                                      height))
         return false;
-    vesu::Image picture = vesu::Image::loadFromMemory(bytes.data(), bytes.size(), name);
+    vesu::Image picture = decodeFitting(bytes, width, height, name);
     if (picture.isEmpty()) return false;
-    std::string partial =
-        folder + (format == Format::Png ? "/dlc-cover.partial.png" : "/dlc-cover.partial.jpg");
-    std::string path = folder + "/" + name;
-    if (!picture.saveToFile(partial) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    // saveToFile picks the encoder from the extension; ".png" or ".jpg" may sit
+    // anywhere in a cover's name, so the encoder is asked by the format.
+    std::string encoded;
+    if (!picture.encode(format == Format::Png ? "cover.png" : "cover.jpg", encoded)) return false;
+    return vesu::FileUtils::getInstance().getFileWriter().write(folder + "/" + name, encoded);
 }

@@ -1,6 +1,7 @@
 #include "Classes/ImagePicker.h"
 
 #include "Classes/ImagePickerDelegate.h"
+#include "Classes/PhotoFrame.h"
 #include "Classes/SceneManager.h"
 #include "ZvNative/ImagePickerJNI.h"
 #include "engine/base/Create.h"
@@ -10,10 +11,6 @@
 
 using vesu::Log;
 
-namespace {
-constexpr float kFrameHeight = 243.0f;
-constexpr float kFrameWidth = 242.0f;
-}  // namespace
 
 ImagePicker* ImagePicker::sharedPicker = nullptr;
 bool ImagePicker::working = false;
@@ -49,12 +46,6 @@ void ImagePicker::start() { openImageJNI(); }
 
 void ImagePicker::setReady() { ready = true; }
 
-float ImagePicker::pickedPhotoScale(vesu::Size content) {
-    if (content.width <= 0 || content.height <= 0) return 0;
-    if (content.height > content.width) return kFrameWidth / content.width;
-    return kFrameHeight / content.height;
-}
-
 void ImagePicker::finished(float) {
     // A flag set twice before this poll still gives one load.
     if (!ready.exchange(false)) return;
@@ -67,7 +58,8 @@ void ImagePicker::finished(float) {
     SceneManager* manager = SceneManager::getInstance();
     manager->setProfilePic(photo);  // releases the one before
     manager->saveImage();
-    photo->setScale(pickedPhotoScale(photo->getContentSize()));
+    // Saved whole above; shown filling the frame and cut to it, as the page shows it after a restart.
+    PhotoFrame::fill(photo);
     showPhoto(photo);
     vesu::assignRetained(lastSprite_, photo);
     working = false;

@@ -36,10 +36,6 @@ public:
     // The photo sprite of the last request that loaded one, or null.
     [[nodiscard]] static vesu::Sprite* getLastSprite();
     [[nodiscard]] static bool isWorking() { return working; }
-    // The uniform scale that fits a freshly picked picture of this content
-    // size into the frame: 243 over its height when it is at least as wide as
-    // tall, 242 over its width when taller; 0 for a picture without area.
-    [[nodiscard]] static float pickedPhotoScale(vesu::Size content);
 
     ImagePicker() = default;
     ~ImagePicker() override;

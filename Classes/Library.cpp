@@ -6,12 +6,15 @@
 
 #include "Classes/CatalogueJson.h"
 #include "Classes/CatalogueLinks.h"
+#include "Classes/CatalogueUpdate.h"
 #include "Classes/CoverFile.h"
 #include "Classes/FileOperation.h"
 #include "Classes/LibraryLayout.h"
 #include "Classes/SceneManager.h"
+#include "Classes/ShelfNotice.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
+#include "Classes/VisibleRect.h"
 #include "ZvNative/JNICalls.h"
 #include "ZvNative/ZvAnalytic.h"
 #include "ZvNative/ZvNativeCalls.h"
@@ -39,6 +42,7 @@ constexpr const char* kDownloadNormal = "ccbResources/Library/library_plat_downl
 constexpr const char* kDownloadPressed = "ccbResources/Library/library_plat_download_pressed.png";
 constexpr const char* kComingSoonPlate = "ccbResources/Library/library_plat_available.png";
 constexpr const char* kNewBadge = "ccbResources/library_notif_retina.png";
+constexpr const char* kDefaultCover = "ccbResources/Library/cover_default.png";
 
 // m_sprRoot's scale in Library.scene.json: the wall and what stands on it are double-size pictures.
 constexpr float kRootScale = 0.5f;
@@ -110,6 +114,8 @@ void Library::onLoaded(vesu::Node*) {
     if (btn_Back) btn_Back->setZOrder(kBackButtonZ);
     load();
     displayList();
+    if (ShelfNotice::isWanted(static_cast<int>(catalogue.size())))
+        ShelfNotice::addTo(this, manager()->getApplicationLanguage());
     setTouchEnabled(true);
     setKeypadEnabled(true);
 }
@@ -151,6 +157,7 @@ void Library::displayList() {
     menu->setPosition(vesu::Point(0, 0));
     vesu::Layer* sprites = vesu::Layer::create();
     bookLayer->removeAllChildrenWithCleanup(true);
+    buttons.clear();
     const std::vector<int> newEntries = manager()->getNewEntries();
 
     addExtraShelves();
@@ -160,6 +167,23 @@ void Library::displayList() {
     }
     bookLayer->addChild(menu, 0);
     bookLayer->addChild(sprites, 0);
+    // The last row's buttons can be brought wholly on screen, for any number of books.
+    if (!buttons.empty())
+        scrollLimit = LibraryLayout::scrollLimitShowing(lowestButtonBottom(), VisibleRect::getVisibleRect().getMinY());
+}
+
+float Library::lowestButtonBottom() const {
+    float lowest = 0;
+    bool any = false;
+    for (const vesu::Node* button : buttons) {
+        const vesu::Rect box = button->getBoundingBox();
+        const float bottom =
+            std::min(button->getParent()->convertToWorldSpace(box.origin).y,
+                     button->getParent()->convertToWorldSpace(vesu::Point(box.getMaxX(), box.getMaxY())).y);
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    return lowest;
 }
 
 void Library::addExtraShelves() {
@@ -186,10 +210,12 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
     Log::info("DISPLAYING %s", book.IMG_URL.c_str());
     std::string coverPath = FileOperation::getFilePath() + "/" + book.IMG_URL;
     // Only a plain file name is one of the covers: any other could name a file of the book's own.
-    if (!CoverFile::isPlainFileName(book.IMG_URL) || !isFile(coverPath)) {
+    const bool hasCover = CoverFile::isPlainFileName(book.IMG_URL) && isFile(coverPath);
+    if (!hasCover && index < CatalogueUpdate::kMaxCovers) {
         Log::info("IMAGE IS NOT AVAILABLE = %s\n", coverPath.c_str());
         return false;
     }
+    if (!hasCover) coverPath = kDefaultCover;  // past the covers fetched: a stand-in keeps the book's place
     vesu::Point at = LibraryLayout::coverPosition(index);
     vesu::Sprite* cover = vesu::Sprite::create(coverPath);
     cover->setPosition(at);
@@ -197,7 +223,10 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
     cover->setTag(index);
     sprites->addChild(cover);
 
-    vesu::Point below = LibraryLayout::buttonPosition(index);
+    const float coverHeight = cover->getContentSize().height;
+    auto below = [&](vesu::Node* plate) {
+        return LibraryLayout::buttonPosition(index, coverHeight, plate->getContentSize().height);
+    };
     if (hasLink(book)) {
         bool installed = isInstalled(book);
         Log::info(installed ? "ADDING PLAY NOW INDICATOR TO: %d" : "ADDING DOWNLOAD NOW INDICATOR TO: %d", index);
@@ -206,23 +235,25 @@ bool Library::addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const s
                                         installed ? kReadPressed : kDownloadPressed,
                                         [this](vesu::Ref* sender) { onLibraryItemClicked(sender); });
         button->setScale(kPictureScale);
-        button->setPosition(below);
+        button->setPosition(below(button));
         button->setTag(index);
         menu->addChild(button);
+        buttons.push_back(button);
     } else {
         Log::info("ADDING COMING SOON INDICATOR TO: %d", index);
         vesu::Sprite* plate = vesu::Sprite::create(kComingSoonPlate);
         plate->setScale(kPictureScale);
-        plate->setPosition(below);
+        plate->setPosition(below(plate));
         sprites->addChild(plate);
+        buttons.push_back(plate);
     }
 
     if (std::find(newEntries.begin(), newEntries.end(), index) != newEntries.end()) {
         Log::info("ADDING NEW INDICATOR TO: %d", index);
         vesu::Sprite* badge = vesu::Sprite::create(kNewBadge);
         badge->setScale(kPictureScale);
-        const vesu::Size& size = cover->getContentSize();
-        badge->setPosition(vesu::Point(at.x + size.width * 0.25f, at.y + size.height * 0.25f));
+        badge->setPosition(
+            LibraryLayout::badgePosition(index, cover->getContentSize(), badge->getContentSize().height));
         sprites->addChild(badge, kBadgeZ);
     }
     return true;

@@ -73,6 +73,8 @@ private:
     // (logged) when its cover is not on disk.
     bool addBook(int index, vesu::Layer* sprites, vesu::Node* menu, const std::vector<int>& newEntries);
     void addExtraShelves();
+    // The bottom of the lowest button or plate on the screen (the wall at rest); 0 with none.
+    [[nodiscard]] float lowestButtonBottom() const;
     // The book's app, when its package name may be handed to the host and the host has it.
     [[nodiscard]] static bool isInstalled(const DLCListProperties& book);
 
@@ -85,6 +87,7 @@ private:
     std::vector<vesu::Sprite*> shelves;      // NOTE: not owned; children of m_sprRoot
     std::vector<vesu::Sprite*> backgrounds;  // NOTE: not owned; children of m_sprRoot
     float scrollLimit = 0;
+    std::vector<vesu::Node*> buttons;  // NOTE: not owned; the books' buttons and plates in the book layer
     vesu::Point touchStart;
     vesu::Point rootStart;
 };

@@ -87,7 +87,7 @@ bool MainMenuScene::init() {
     gInstance = this;
     languageBusy = false;
     isIntroDone = false;
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     languageBusyTime = 0;
     if (!sound()->isBGMPlaying(music_vesu_intro)) {
         sound()->stopBGM(true);
@@ -114,6 +114,8 @@ void MainMenuScene::onLoaded(vesu::Node*) {
     }
     if (bgPage01) bgPage01->setVisible(false);
     schedule(&MainMenuScene::updateTurnablePage);
+    setStepRest(&MainMenuScene::updateTurnablePage,
+                [this] { return hint.rest(*this, manager()->getManualFlipPage()); });
 }
 
 void MainMenuScene::introDone(vesu::Node*) {
@@ -185,6 +187,10 @@ void MainMenuScene::update(float dt) {
         languageBusyTime = 0;
         languageBusy = false;
     }
+}
+
+float MainMenuScene::getUpdateRest() const {
+    return languageBusy ? kLanguageBusySeconds - languageBusyTime : vesu::Scheduler::kUntilInput;
 }
 
 void MainMenuScene::updateTurnablePage(float dt) { hint.step(*this, dt, manager()->getManualFlipPage(), false); }

@@ -40,6 +40,7 @@ public:
     virtual void updateTurnablePage(float dt);
 
     void update(float dt) override;
+    [[nodiscard]] float getUpdateRest() const override;
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Classes/ImagePicker.h"
+#include "Classes/PhotoFrame.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
@@ -49,7 +50,6 @@ constexpr float kBlinkSeconds = 0.25f;
 constexpr float kFlightSeconds = 1.0f;
 constexpr float kTurnSeconds = 0.2f;
 constexpr unsigned kTurns = 5;
-constexpr float kPhotoHitShare = 0.2f;
 
 SceneManager* manager() { return SceneManager::getInstance(); }
 SoundManager* sound() { return SoundManager::getInstance(); }
@@ -100,11 +100,6 @@ const vesu::SceneClass<Page0>& Page0::sceneClass() {
     return table;
 }
 
-float Page0::photoScale(vesu::Size content) {
-    float shorter = std::min(content.width, content.height);
-    return shorter > 0 ? kPhotoShorterSide / shorter : 0.0f;
-}
-
 Page0::~Page0() {
     if (gInstance == this) gInstance = nullptr;
     for (vesu::TextField* field : {nameField, birthdayField})
@@ -120,7 +115,7 @@ bool Page0::init() {
     if (!Layer::init()) return false;
     gInstance = this;
     registerPage(this, this);
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     isIntroDone = false;
     if (!sound()->isBGMPlaying(music_vesu_intro)) {
         sound()->stopBGM(true);
@@ -162,11 +157,11 @@ void Page0::onLoaded(vesu::Node*) {
         setPageComplete(true);
     }
     schedule(&Page0::updateTurnablePage);
+    setStepRest(&Page0::updateTurnablePage, [this] { return hint.rest(*this, isManualFlip()); });
 }
 
 void Page0::setupPhoto(vesu::Sprite* picture) {
-    float scale = photoScale(picture->getContentSize());
-    if (scale > 0) picture->setScale(scale);  // a picture without area (a lost photo file) shows nothing anyway
+    PhotoFrame::fill(picture);  // a picture without area (a lost photo file) shows nothing anyway
 }
 
 vesu::TextField* Page0::makeField(vesu::Label* templateLabel, const char* placeholder) {
@@ -243,10 +238,8 @@ void Page0::onTouchesEnded(const vesu::TouchSet& touches) {
     }
     Point local = nodeRoot->convertToNodeSpace(location);
     Rect touch(local.x, local.y, 1, 1);
-    vesu::Size screen = manager()->getScreenSize();
-    Rect photoRect = photo ? centredOn(photo->getPosition(), vesu::Size(screen.width * kPhotoHitShare,
-                                                                         screen.height * kPhotoHitShare))
-                           : Rect();
+    // The whole frame, its camera badge included, opens the picker.
+    Rect photoRect = PhotoFrame::touchArea(photo);
     onClickTrackNode(touch.intersectsRect(labelHitRect(labelName)));
     onClickDateNode(touch.intersectsRect(labelHitRect(labelDate)));
     onClickPhotoNode(photo && touch.intersectsRect(photoRect));
@@ -407,7 +400,23 @@ void Page0::playRecordFinished() {
 void Page0::update(float dt) {
     if (birthdayField && birthdayField->getString() != manager()->getBirthday())
         birthdayField->setString(manager()->getBirthday());
+    fitToLabel(nameField, labelName);
     stepRecordButton(dt);
+}
+
+void Page0::fitToLabel(vesu::TextField* field, const vesu::Label* label) {
+    if (!field || !label) return;
+    // A long name shrinks to the width of its line, between the crown and the line's end.
+    const float room = label->getContentSize().width, width = field->getContentSize().width;
+    const float shrink = width > room && room > 0 ? room / width : 1.0f;
+    field->setScaleX(label->getScaleX() * shrink);
+    field->setScaleY(label->getScaleY() * shrink);
+}
+
+float Page0::getUpdateRest() const {
+    // A held record button counts to its menu; the recorder's states change from the host's side.
+    if (recordState == Pressed) return kHoldSeconds - holdTime;
+    return recordState == Playing || recordState == Recording ? 0 : vesu::Scheduler::kUntilInput;
 }
 
 void Page0::stepRecordButton(float dt) {

@@ -42,7 +42,6 @@ public:
     static constexpr std::size_t kNameCharacters = 20;
     static constexpr float kRecordLimitSeconds = 30.0f;
     static constexpr float kHoldSeconds = 1.0f;
-    static constexpr float kPhotoShorterSide = 500.0f;
     static constexpr int kPhotoTag = 1001;
 
     static Page0* create();
@@ -51,9 +50,6 @@ public:
     const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     // The page created last, while it lives; null otherwise.
     static Page0* getInstance();
-    // The uniform scale that makes the shorter side of a picture of this
-    // content size 500 (either side for a square); 0 for one without area.
-    [[nodiscard]] static float photoScale(vesu::Size content);
 
     Page0() = default;
     ~Page0() override;
@@ -91,6 +87,7 @@ public:
     void callBackRemove(vesu::Node* node);
 
     void update(float dt) override;
+    [[nodiscard]] float getUpdateRest() const override;
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;
@@ -118,6 +115,8 @@ private:
     // Sends a deleted letter off to the left and up, turning and fading.
     void flyAway(vesu::Label* letter);
     void stepRecordButton(float dt);
+    // Shrinks the field to the width of its template label when its text is wider.
+    static void fitToLabel(vesu::TextField* field, const vesu::Label* label);
     [[nodiscard]] vesu::Texture* pictureFor(RecordState state) const;
     [[nodiscard]] bool isOnRecordButton(const vesu::Point& local) const;
     void reactToRecordButton(const vesu::Point& local);

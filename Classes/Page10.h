@@ -46,6 +46,10 @@ protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     // The hint timer runs from the end of the intro on.
     void frameWork(float dt) override;
+    // The rest of the wait for the next hint while stones are left to throw.
+    [[nodiscard]] float frameWorkRest() const override {
+        return isIntroDone && !allWaterShown ? kHintSeconds - hintTimer : vesu::Scheduler::kUntilInput;
+    }
     [[nodiscard]] bool curlFollowsFinger() const override { return !selectedStone; }
     [[nodiscard]] bool isStoryComplete() const override { return allWaterShown; }
 

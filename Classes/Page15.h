@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "Classes/SoundLock.h"
 #include "Classes/StoryPageOf.h"
 
@@ -25,6 +27,9 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
+    [[nodiscard]] float frameWorkRest() const override {
+        return std::min(sisterSound.rest(), fianceeSound.rest());
+    }
 
 private:
     vesu::Node* ombrakan = nullptr;

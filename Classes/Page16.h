@@ -36,6 +36,7 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
+    [[nodiscard]] float frameWorkRest() const override { return touchSound.rest(); }
 
 private:
     vesu::Sprite* bg2 = nullptr;

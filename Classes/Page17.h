@@ -23,6 +23,7 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
+    [[nodiscard]] float frameWorkRest() const override { return peopleSound.rest(); }
 
 private:
     vesu::Node* flower[kFlowers] = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "Classes/SoundLock.h"
 #include "Classes/StoryPageOf.h"
 
@@ -22,6 +24,9 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
+    [[nodiscard]] float frameWorkRest() const override {
+        return std::min(ombrakanSound.rest(), ombrasiSound.rest());
+    }
 
 private:
     vesu::Sprite* ombrakan = nullptr;

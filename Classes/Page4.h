@@ -29,6 +29,8 @@ protected:
     void touchMoved(const vesu::Point& local, const vesu::Point& previousLocal, bool curled) override;
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override;
+    // The flames follow the curl, which only input or the corner hint moves.
+    [[nodiscard]] float frameWorkRest() const override { return vesu::Scheduler::kUntilInput; }
 
 private:
     vesu::Sprite* torch[kTorches] = {};

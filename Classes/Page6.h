@@ -18,6 +18,7 @@ public:
 protected:
     void touchEnded(const vesu::Point& local, int turn) override;
     void frameWork(float dt) override { touchSound.update(dt); }
+    [[nodiscard]] float frameWorkRest() const override { return touchSound.rest(); }
 
 private:
     vesu::Node* ombrasi = nullptr;

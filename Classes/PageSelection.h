@@ -32,6 +32,8 @@ public:
     PageSelection() = default;
     ~PageSelection() override;
     bool init() override;
+    // Its per-frame update does nothing.
+    [[nodiscard]] float getUpdateRest() const override { return vesu::Scheduler::kUntilInput; }
 
     void keyBackClicked() override;
     void keyMenuClicked() override;

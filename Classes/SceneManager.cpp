@@ -1,5 +1,7 @@
 #include "Classes/SceneManager.h"
 
+#include "Classes/CoverWriter.h"
+
 #include "Classes/PageSelection.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TouchEffect.h"
@@ -89,6 +91,8 @@ bool SceneManager::init() {
     setConnectionStatus(NotTested);
     loadAppData();
     loadImage();
+    coverWriter_ = std::make_unique<CoverWriter>();
+    Director::getInstance()->addFrameHook("covers", [this] { collectCovers(); });
     initDLC();
     return true;
 }
@@ -96,7 +100,7 @@ bool SceneManager::init() {
 void SceneManager::setPageSelectionLayer(PageSelection* layer) { vesu::assignRetained(pageSelectionLayer_, layer); }
 
 void SceneManager::loadPageSelection() {
-    auto* browser = dynamic_cast<PageSelection*>(loadScene("PageSelection", PageSelectionLoader::loader()));
+    auto* browser = dynamic_cast<PageSelection*>(loadScene("PageSelection", PageSelectionLoader::loader(), /*inSafeArea=*/true));
     setPageSelectionLayer(browser);
     if (!browser) return;
     browser->setAnimationManager(getAnimationManager());

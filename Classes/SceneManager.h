@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class HttpClient;
 class HttpResponse;
 }  // namespace vesu
 
+class CoverWriter;
 class PageSelection;
 class TouchEffect;
 
@@ -109,8 +111,10 @@ public:
     // Builds and shows the target scene (see the .cpp for the order of steps).
     void switchPage(SceneList scene, TransitionList transition, bool backwards);
     // The root node of the scene file `name` whose root class is created by
-    // `loader`; null when the file cannot be read. Not retained.
-    vesu::Node* loadScene(const char* name, vesu::NodeLoader* loader);
+    // `loader`; null when the file cannot be read. Not retained. With
+    // `inSafeArea` its texts and controls are moved into the visible
+    // rectangle (SafeArea) before its owner is told it has loaded.
+    vesu::Node* loadScene(const char* name, vesu::NodeLoader* loader, bool inSafeArea = false);
     // True when value is one of the first count entries of array.
     bool isTaken(int* array, int value, int count);
     static void quitEngine();
@@ -142,6 +146,10 @@ public:
     // Indexes into the catalogue of the books that arrived during this run;
     // it only grows while the process runs (the shelf marks them as new).
     [[nodiscard]] const std::vector<int>& getNewEntries() const { return newEntries_; }
+    // Covers are decoded and stored on the cover writer's worker; each frame
+    // takes their outcomes (a failure logs "FAILED SAVE"). True while one is
+    // queued or being stored.
+    [[nodiscard]] bool isStoringCovers() const;
 
     // Page N's progress flag by number (1..17); false outside.
     [[nodiscard]] bool isPageComplete(int page) const;
@@ -157,6 +165,7 @@ private:
     static void placeBrowserStrips(PageSelection* browser, SceneList scene);
     static void readNeighboursAhead(SceneList scene);
     static void releasePicturesLeftBehind();
+    void collectCovers();
 
     PageSelection* pageSelectionLayer_ = nullptr;
     vesu::Size screenSize_;
@@ -168,6 +177,7 @@ private:
     std::vector<DLCListProperties> catalogue_;
     std::string catalogueText_;
     std::vector<int> newEntries_;
+    std::unique_ptr<CoverWriter> coverWriter_;
     vesu::Sprite* defaultPicture_ = nullptr;
     bool photoStored_ = false;
 };

@@ -8,6 +8,7 @@
 #include "Classes/CatalogueServer.h"
 #include "Classes/CatalogueUpdate.h"
 #include "Classes/CoverFile.h"
+#include "Classes/CoverWriter.h"
 #include "Classes/FileOperation.h"
 #include "Classes/SceneManager.h"
 #include "engine/base/Log.h"
@@ -27,6 +28,12 @@ constexpr const char* kCatalogueTag = "GET VESU UPDATE";
 bool isReadableFile(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored);
+}
+
+// An empty file is no picture: an earlier build could leave one after a failed write.
+bool hasCoverFile(const std::string& path) {
+    std::error_code ignored;
+    return isReadableFile(path) && std::filesystem::file_size(path, ignored) > 0;
 }
 
 void logRefusedCover(const std::string& name) {
@@ -78,7 +85,9 @@ void SceneManager::load() {
             catalogue_.push_back(entry);
             if (!CoverFile::isPlainFileName(entry.IMG_URL)) {
                 logRefusedCover(entry.IMG_URL);
-            } else if (!isReadableFile(folder + "/" + entry.IMG_URL)) {
+            } else if (catalogue_.size() > size_t(CatalogueUpdate::kMaxCovers)) {
+                Log::info("ID: %s", read.ids[i].c_str());  // past the covers fetched
+            } else if (!hasCoverFile(folder + "/" + entry.IMG_URL)) {
                 Log::info("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = %s", entry.IMG_URL.c_str());
                 downloadImage(entry.IMG_URL.c_str());
             } else {
@@ -92,9 +101,8 @@ void SceneManager::load() {
 void SceneManager::save() {
     std::string path = FileOperation::getFilePath() + kCatalogueFile;
     Log::info("SAVING TO PATH = \n%s \n", path.c_str());
-    // Written whole under a temporary name and renamed into place, so a cut-off
-    // write never leaves half a catalogue behind.
-    if (!vesu::FileUtils::writeFileAtomically(path, catalogueText_))
+    // Written atomically, so a cut-off write never leaves half a catalogue behind.
+    if (!vesu::FileUtils::getInstance().getFileWriter().write(path, catalogueText_))
         Log::info("CANNOT CREATE FILE PATH = \n%s \n", path.c_str());
 }
 
@@ -129,7 +137,13 @@ void SceneManager::onHttpRequestCompleted(vesu::HttpClient*, vesu::HttpResponse*
     if (!reportResponse(response)) return;
     CatalogueUpdate::Result update =
         CatalogueUpdate::apply(response->getBodyText(), catalogue_, catalogueText_, newEntries_);
-    for (const std::string& name : update.downloads) downloadImage(name.c_str());
+    for (const std::string& name : update.downloads) {
+        // Checked whole: a NUL inside the name would cut the C string short.
+        if (CoverFile::isPlainFileName(name))
+            downloadImage(name.c_str());
+        else
+            logRefusedCover(name);
+    }
     if (update.save) save();
     Log::info("\n");
     setConnectionStatus(Connected);
@@ -138,12 +152,20 @@ void SceneManager::onHttpRequestCompleted(vesu::HttpClient*, vesu::HttpResponse*
 void SceneManager::onDownloadImageRequestCompleted(vesu::HttpClient*, vesu::HttpResponse* response) {
     if (!reportResponse(response)) return;
     std::string name = response->getRequest() ? response->getRequest()->getTag() : std::string();
-    std::string folder = FileOperation::getFilePath();
-    std::string path = folder + "/" + name;
-    if (!CoverFile::write(folder, name, response->getBody())) {
-        Log::info("FAILED SAVE %s to %s", name.c_str(), path.c_str());
-        return;
-    }
-    // A shelf built later shows the new picture, not one cached under that name.
-    vesu::TextureCache::getInstance().removeTextureForKey(path);
+    // Decoding a picture of the server's choosing may take long: the cover
+    // writer's worker does it, and collectCovers() takes the outcome.
+    coverWriter_->write(FileOperation::getFilePath(), name, response->getBody());
 }
+
+void SceneManager::collectCovers() {
+    for (const CoverWriter::Stored& stored : coverWriter_->collect()) {
+        if (!stored.ok) {
+            Log::info("FAILED SAVE %s to %s", stored.name.c_str(), stored.path.c_str());
+            continue;
+        }
+        // A shelf built later shows the new picture, not one cached under that name.
+        vesu::TextureCache::getInstance().removeTextureForKey(stored.path);
+    }
+}
+
+bool SceneManager::isStoringCovers() const { return coverWriter_ && !coverWriter_->isIdle(); }

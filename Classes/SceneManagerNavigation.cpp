@@ -3,6 +3,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/PageProfile.h"
 #include "Classes/PageSelection.h"
+#include "Classes/SafeArea.h"
 #include "Classes/SceneTable.h"
 #include "Classes/TouchEffect.h"
 #include "ZvNative/ZvAnalytic.h"
@@ -19,10 +20,11 @@
 using vesu::Director;
 using vesu::Log;
 
-vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader) {
+vesu::Node* SceneManager::loadScene(const char* name, vesu::NodeLoader* loader, bool inSafeArea) {
     vesu::NodeLoaderLibrary* library = vesu::NodeLoaderLibrary::create();
     library->registerLoader(name, loader);
     vesu::SceneReader* reader = vesu::SceneReader::create(library);
+    if (inSafeArea) reader->setPlacement([name](vesu::Node* root) { SafeArea::placeOnScreen(root, name); });
     vesu::Node* root = reader->readNodeGraphFromFile(name);
     setAnimationManager(reader->getTimelinePlayer());
     return root;
@@ -97,7 +99,7 @@ void SceneManager::switchPage(SceneList scene, TransitionList transition, bool b
     SoundManager::getInstance()->stopVoice();
     SoundManager::getInstance()->removeOnCompletionCallback();
 
-    vesu::Node* root = loadScene(entry->file, entry->makeLoader());
+    vesu::Node* root = loadScene(entry->file, entry->makeLoader(), /*inSafeArea=*/true);
     if (entry->giveTimelinePlayer) entry->giveTimelinePlayer(getAnimationManager());
     if (scene == SceneList::PageParent && getCurrentScene() == SceneList::MainMenu) ZvAnalytic::logEvent("Access Parent Page");
     if (root) next->addChild(root, 0, 0);

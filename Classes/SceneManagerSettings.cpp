@@ -99,13 +99,11 @@ int SceneManager::saveImage() {
     canvas->end();
     photo->setAnchorPoint(vesu::Point(0.5f, 0.5f));
 
-    // The file is written under a temporary name that keeps the ".png" ending
-    // and moved into place; only a photo that is really on disk is marked as
-    // stored, so a failed save never leaves the next start with no photo.
+    // The picture is written whole and atomically; only a photo that is really
+    // on disk is marked as stored, so a failed save never leaves the next start
+    // with no photo.
     std::string path = FileOperation::getFilePath() + kPhotoFile;
-    std::string partial = FileOperation::getFilePath() + "/profile_pic.partial.png";
-    if (!canvas->saveToFile(partial) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
+    if (!canvas->saveToFile(path)) {
         Log::error("saveImage: could not write %s; the stored photo is unchanged", path.c_str());
         return 0;
     }

@@ -13,6 +13,9 @@ public:
     void update(float dt);
 
     [[nodiscard]] bool isLocked() const { return locked_; }
+    // How long update() can go without a frame: the rest of a set lock, else
+    // vesu::Scheduler::kUntilInput.
+    [[nodiscard]] float rest() const;
     [[nodiscard]] float getTimer() const { return timer_; }
     [[nodiscard]] float getSeconds() const { return seconds_; }
 

@@ -1,10 +1,13 @@
 #include "Classes/SplashScreen.h"
 
 #include "Classes/SceneManager.h"
+#include "Classes/SceneTable.h"
 #include "Classes/TouchEffect.h"
 #include "ZvNative/ZvNativeCalls.h"
 #include "engine/base/Create.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scenefile/ScenePictures.h"
 
 vesu::Scene* SplashScreen::scene(SceneList next) {
     vesu::Scene* scene = vesu::Scene::create();
@@ -30,6 +33,14 @@ bool SplashScreen::init() {
     setTouchEnabled(true);
     scheduleUpdate();
     return true;
+}
+
+void SplashScreen::onEnter() {
+    Layer::onEnter();
+    // The card itself and the page browser (built with it) stay asked for.
+    std::vector<std::string> names = {"SplashScreen", "PageSelection"};
+    if (const SceneEntry* entry = SceneTable::find(nextScene)) names.emplace_back(entry->file);
+    vesu::ScenePictures::readAhead(vesu::TextureCache::getInstance(), names);
 }
 
 void SplashScreen::update(float dt) {

@@ -25,8 +25,16 @@ public:
     static const vesu::SceneClass<SplashScreen>& sceneClass();
     const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     bool init() override;
+    // Asks for the pictures of the scene it hands over to, so they are decoded
+    // on the texture cache's workers during the card's three seconds and the
+    // frame of the hand-over only builds the scene.
+    void onEnter() override;
 
     void update(float dt) override;
+    // The rest of the three seconds, then nothing.
+    [[nodiscard]] float getUpdateRest() const override {
+        return switched ? vesu::Scheduler::kUntilInput : kShowSeconds - elapsed;
+    }
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;

@@ -35,7 +35,7 @@ vesu::TimelinePlayer* playerOf(vesu::Node* node) {
 
 constexpr float kBurstDelay = 0.01f;
 constexpr float kCompleteDelay = 1.0f;
-constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85)
+constexpr float kBurstInsetX = TurnablePage::kRestingInsetX - 50.0f;  // the burst sits at (W - 114, 85) of the visible rectangle
 constexpr float kBurstY = 85.0f;
 constexpr float kBlurFadeSeconds = 0.5f;
 
@@ -49,7 +49,7 @@ StoryPage::~StoryPage() {
 
 bool StoryPage::init() {
     if (!Layer::init()) return false;
-    hint.reset(VisibleRect::size().width);
+    hint.reset(TurnablePage::restingPoint());
     isChoosingPage = false;
     isIntroDone = false;
     storyStep = 1;
@@ -80,6 +80,7 @@ void StoryPage::onLoaded(vesu::Node*) {
     }
     prepare();
     schedule(&StoryPage::updateTurnablePage);
+    setStepRest(&StoryPage::updateTurnablePage, [this] { return hint.rest(*this, isManualFlip()); });
     // The switch has stopped the last narration; the intro plays for seconds
     // before introDone asks for this one.
     int voice = isIndonesian() ? profile.voiceIndonesian : profile.voiceEnglish;
@@ -130,7 +131,8 @@ void StoryPage::callParticle() {
 
 void StoryPage::burstAtCorner(int z) {
     if (!nodeRoot) return;
-    Point corner(VisibleRect::size().width - kBurstInsetX, kBurstY);
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    Point corner(visible.getMaxX() - kBurstInsetX, visible.getMinY() + kBurstY);
     burstAt(nodeRoot->convertToNodeSpace(corner), z);
 }
 
@@ -256,6 +258,12 @@ void StoryPage::blurDone() {
 }
 
 // ---- per frame ----
+
+float StoryPage::getUpdateRest() const {
+    // The read-along waits for its narration and lights its words; the browser is watched while it shows.
+    if (readAlong.isFollowing() || isChoosingPage) return 0;
+    return frameWorkRest();
+}
 
 void StoryPage::update(float dt) {
     readAlong.update(sound()->getVoiceSeconds(), sound()->getCurrentVoicePath());

@@ -38,6 +38,7 @@ public:
     virtual void updateTurnablePage(float dt);
 
     void update(float dt) override;
+    [[nodiscard]] float getUpdateRest() const override;
     void onTouchesBegan(const vesu::TouchSet& touches) override;
     void onTouchesMoved(const vesu::TouchSet& touches) override;
     void onTouchesEnded(const vesu::TouchSet& touches) override;
@@ -82,6 +83,9 @@ protected:
     virtual void touchEnded(const vesu::Point& local, int turn) { (void)local, (void)turn; }
     // Timers and other per-frame work of the page, before the browser check.
     virtual void frameWork(float dt) { (void)dt; }
+    // How long frameWork can go without a frame (vesu::Scheduler::Rest); a
+    // page that gives frameWork work gives this its rest.
+    [[nodiscard]] virtual float frameWorkRest() const { return vesu::Scheduler::kUntilInput; }
     // Whether the curl follows a moving finger in manual mode; pages whose
     // finger drags something else say no while it does.
     [[nodiscard]] virtual bool curlFollowsFinger() const { return true; }

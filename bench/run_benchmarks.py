@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every benchmark program of a build and the headless read-through, then
-prints one table: figure, goal, median, its share of the frame budget, the
-ratio to a peer library where there is one, and the verdict.
+prints one table: figure, goal, median (wall time), the engine thread's CPU
+time of the same work beside it, its share of the frame budget, the ratio to
+a peer library where there is one, and the verdict (on the wall time).
 
     run_benchmarks.py BUILD_DIR [--repetitions N] [--goals FILE] [--only PROGRAM]
 
@@ -80,9 +81,9 @@ def run_program(path, repetitions, out):
 def read_through(build, runs):
     """Runs the release program's read-through `runs` times (both languages,
     both turning modes in turn); returns the medians of the longest turn frame
-    (ms) and of the peak memory (MB), or {} when it failed."""
+    (ms, wall and engine CPU) and of the peak memory (MB), or {} when it failed."""
     program = os.path.join(build, "desktop", "vesutarvok")
-    turns, switches, peaks = [], [], []
+    turns, switches, peaks, turn_cpus, switch_cpus = [], [], [], [], []
     modes = [("en", "curl"), ("id", "button"), ("id", "curl"), ("en", "button")]
     for i in range(runs):
         language, mode = modes[i % len(modes)]
@@ -96,19 +97,25 @@ def read_through(build, runs):
             return {}
         # Page turns are the child's (by curl or button); the title card's own hand-over and the
         # jumps past scenes not built yet are switches of another kind, counted apart.
-        longest = [float(m) for m in re.findall(r"turn ([0-9.]+) ms by (?:curl|button)", done.stdout)]
-        other = [float(m) for m in re.findall(r"turn ([0-9.]+) ms by (?:itself|jump)", done.stdout)]
+        turn = r"turn ([0-9.]+) ms \(CPU ([0-9.]+) ms\) by "
+        longest = [(float(w), float(c)) for w, c in re.findall(turn + "(?:curl|button)", done.stdout)]
+        other = [(float(w), float(c)) for w, c in re.findall(turn + "(?:itself|jump)", done.stdout)]
         peak = re.search(r"peak memory ([0-9.]+) MB", done.stdout)
         if not longest or not peak:
             print("bench: the read-through printed no turn frames or peak memory", file=sys.stderr)
             return {}
-        turns.append(max(longest))
-        switches.append(max(other or [0.0]))
+        turns.append(max(w for w, _ in longest))
+        turn_cpus.append(max(c for _, c in longest))
+        switches.append(max([w for w, _ in other] or [0.0]))
+        switch_cpus.append(max([c for _, c in other] or [0.0]))
         peaks.append(float(peak.group(1)))
-        print("bench: read-through %s by %s: longest turn %.1f ms, longest other switch %.1f ms, peak memory %.1f MB"
-              % (language, mode, turns[-1], switches[-1], peaks[-1]), file=sys.stderr, flush=True)
-    return {"turn-frame": (median(turns), "ms"), "switch-frame": (median(switches), "ms"),
-            "peak-memory": (median(peaks), "MB")}
+        print("bench: read-through %s by %s: longest turn %.1f ms (engine CPU %.1f ms), longest other switch %.1f ms "
+              "(engine CPU %.1f ms), peak memory %.1f MB"
+              % (language, mode, turns[-1], turn_cpus[-1], switches[-1], switch_cpus[-1], peaks[-1]),
+              file=sys.stderr, flush=True)
+    return {"turn-frame": (median(turns), "ms", median(turn_cpus)),
+            "switch-frame": (median(switches), "ms", median(switch_cpus)),
+            "peak-memory": (median(peaks), "MB", None)}
 
 
 def median(values):
@@ -127,6 +134,23 @@ def value_of(entry, what):
     return entry[name], "ms" if name.endswith("_ms") else "count"
 
 
+def cpu_of(entry, what):
+    """The engine thread's CPU time beside a figure, in the figure's unit, or None.
+    Google Benchmark's cpu_time is the benchmark thread's (the engine thread's)
+    CPU time of the timed part; a benchmark that times itself (manual time) or
+    times another process (real time) reports it as the counter cpu_ms, and a
+    counter NAME_ms has its CPU counterpart in NAME_cpu_ms."""
+    if what == "time":
+        own_clock = re.search(r"/(manual_time|real_time)$", entry.get("run_name", entry.get("name", "")))
+        if not own_clock:
+            return entry.get("cpu_time")
+        return convert(entry["cpu_ms"], "ms", entry["time_unit"]) if "cpu_ms" in entry else None
+    name = what.split(":", 1)[1]
+    if name.endswith("_ms") and name[:-3] + "_cpu_ms" in entry:
+        return entry[name[:-3] + "_cpu_ms"]
+    return None
+
+
 def convert(value, unit, to):
     if unit == to:
         return value
@@ -140,7 +164,7 @@ def rows_for(goal, programs, walk):
     goal_text = "-" if goal.limit is None else "<= %g %s" % (goal.limit, goal.unit)
     if goal.source == "read-through":
         found = walk.get(goal.benchmark)
-        measured = [(goal.figure, found[0], found[1], None)] if found else []
+        measured = [(goal.figure, found[0], found[1], found[2], None)] if found else []
     else:
         entries = programs.get(goal.source)
         matching = [(n, e) for n, e in sorted((entries or {}).items()) if re.fullmatch(goal.benchmark, n)]
@@ -149,29 +173,33 @@ def rows_for(goal, programs, walk):
             value, unit = value_of(entry, goal.value)
             if value is None:
                 continue
+            cpu = cpu_of(entry, goal.value)
             peer = None
             if goal.peer != "-":
                 peer_value, _ = value_of(entry, goal.peer)
                 ours_ms = convert(value, unit, "ms")
                 peer = ours_ms / peer_value if peer_value else None
             label = goal.figure if len(matching) == 1 else "%s (%s)" % (goal.figure, short(name))
-            measured.append((label, value, unit, peer))
+            measured.append((label, value, unit, cpu, peer))
     if not measured:
-        return [(goal.figure, goal_text, "not measured", "", "", "NOT MEASURED" if goal.limit is not None else "-")]
+        return [(goal.figure, goal_text, "not measured", "", "", "", "NOT MEASURED" if goal.limit is not None else "-")]
     rows = []
-    for label, value, unit, peer in measured:
+    for label, value, unit, cpu, peer in measured:
         if goal.unit == "count":  # a counter in its own unit
-            rows.append((label, goal_text, "%g" % value, "", "", "met" if value <= goal.limit else "MISSED"))
+            rows.append((label, goal_text, "%g" % value, "", "", "", "met" if value <= goal.limit else "MISSED"))
             continue
         shown_unit = unit if goal.unit == "ratio" else (goal.unit or unit)
         shown = convert(value, unit, shown_unit) if shown_unit != unit else value
+        shown_cpu = None if cpu is None else convert(cpu, unit, shown_unit)
         share = "%.3g" % (convert(value, unit, "ms") / FRAME_BUDGET_MS) if unit in TO_MS else ""
         checked = peer if goal.unit == "ratio" else shown
         verdict = "-" if goal.limit is None else (
             "MISSED" if checked is None else ("met" if checked <= goal.limit else "MISSED"))
         if goal.unit is None and shown_unit == "us" and shown >= 1000:
             shown, shown_unit = shown / 1000, "ms"
-        rows.append((label, goal_text, "%.3g %s" % (shown, shown_unit), share,
+            shown_cpu = None if shown_cpu is None else shown_cpu / 1000
+        rows.append((label, goal_text, "%.3g %s" % (shown, shown_unit),
+                     "" if shown_cpu is None else "%.3g %s" % (shown_cpu, shown_unit), share,
                      "" if peer is None else "%.2f" % peer, verdict))
     return rows
 
@@ -204,7 +232,7 @@ def main():
                 print("bench: %s was not built; its figures are not measured" % source, file=sys.stderr)
     walk = read_through(args.build, args.read_throughs) if "read-through" in wanted else {}
 
-    header = ("figure", "goal", "median", "of 16.7 ms", "vs peer", "verdict")
+    header = ("figure", "goal", "median", "engine CPU", "of 16.7 ms", "vs peer", "verdict")
     rows = [row for goal in goals if goal.source in wanted for row in rows_for(goal, programs, walk)]
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
@@ -212,7 +240,7 @@ def main():
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for row in rows:
         print(line(row))
-    failed = [r for r in rows if r[5] in ("MISSED", "NOT MEASURED")]
+    failed = [r for r in rows if r[-1] in ("MISSED", "NOT MEASURED")]
     print("\nbench: %d figures, %d goals missed or not measured" % (len(rows), len(failed)))
     return 1 if failed else 0
 

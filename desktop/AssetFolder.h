@@ -8,7 +8,7 @@ namespace vesu::desktop {
 // Where the desktop program finds the book's runtime assets: next to its own
 // binary, never through a path fixed at build time, so the same program runs
 // from the build tree (build/<flavour>/desktop/vesutarvok beside
-// build/<flavour>/assets) and installed (<prefix>/bin/vesutarvok beside
+// build/<flavour>/assets) and installed (<prefix>/games/vesutarvok beside
 // <prefix>/share/vesutarvok/assets). Any thread.
 class AssetFolder {
 public:

@@ -51,6 +51,9 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
         return fail("--read-through reads the book from its start by itself: no --script or --scene with it");
     if (!options.readThrough && (options.reads != 1 || options.hasExtraTouches))
         return fail("--reads and --extra-touches are for the read-through: give --read-through with them");
+    if (!options.sceneSheetPath.empty() &&
+        (options.readThrough || !options.scriptPath.empty() || options.scene != SceneList::MainMenu))
+        return fail("--scene-sheet opens every scene by itself: no --read-through, --script or --scene with it");
     if (options.renderer == "gles" && options.headless)
         return fail("--renderer gles draws in a window: headless runs draw off-screen in software");
     if (options.drawEvery != 1 && !options.headless) return fail("--draw-every is for headless runs: give --headless with it");
@@ -119,21 +122,28 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         return true;
     }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
-    if (flag == "--catalogue-url") {
-        if (!takeValue(flag, value)) return false;
-        if (!HttpClient::isSupportedUrl(value))
-            return fail("--catalogue-url wants an http:// or https:// address, not '" + value + "'");
-        options.catalogueUrl = value;
-        return true;
-    }
+    if (flag == "--catalogue-url") return takeValue(flag, value) && applyCatalogueUrl(flag, value, options);
     std::string* path = flag == "--screenshot" ? &options.screenshotPath
                       : flag == "--script"     ? &options.scriptPath
                       : flag == "--data-dir"   ? &options.dataDir
                       : flag == "--read-through-out" ? &options.readThroughOut
+                      : flag == "--scene-sheet" ? &options.sceneSheetPath
                                                : nullptr;
     if (path) return takeValue(flag, *path) && (!path->empty() || fail(flag + " needs a non-empty path"));
     if (flag.rfind("-", 0) == 0) return fail("unknown flag '" + flag + "'");
     return fail("unexpected argument '" + flag + "'");
+}
+
+bool CommandLine::applyEnvironment(const char* catalogueUrl, DesktopOptions& options) {
+    if (!options.catalogueUrl.empty() || !catalogueUrl) return true;  // the flag wins
+    return applyCatalogueUrl(kCatalogueUrlVariable, catalogueUrl, options);
+}
+
+bool CommandLine::applyCatalogueUrl(const std::string& source, const std::string& value, DesktopOptions& options) {
+    if (!HttpClient::isWellFormedUrl(value))
+        return fail(source + " wants an http:// or https:// address that parses as a URL, not '" + value + "'");
+    options.catalogueUrl = value;
+    return true;
 }
 
 bool CommandLine::applyScene(const std::string& name, SceneList& scene) {
@@ -194,8 +204,12 @@ std::string CommandLine::usage() {
            "                      every frame is still updated\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"
            "                      in place of the cover; only scenes already built\n"
+           "  --scene-sheet FILE  headless: open every built scene in turn, picture each after its intro\n"
+           "                      and put them all on one contact sheet, FILE (.png, or .jpg for JPEG);\n"
+           "                      with --size for the screen's shape\n"
            "  --catalogue-url URL the catalogue server of the maker's other books (default: the build\n"
-           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL ")\n"
+           "                      setting VESU_CATALOGUE_URL, " VESU_CATALOGUE_URL "); without the flag,\n"
+           "                      the environment variable VESUTARVOK_CATALOGUE_URL gives it\n"
            "  --help              this text\n"
            "\n"
            "Window keys: Escape = back, F1 = menu; the mouse is one finger, touch screens give several.\n"

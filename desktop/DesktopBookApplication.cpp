@@ -15,7 +15,15 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
     files.setSearchRoots({options.assetsDir});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     FileUtils::createDirectories(files.getWritablePath());
-    if (!options.catalogueUrl.empty()) CatalogueServer::setBaseUrl(options.catalogueUrl);
+    if (!options.catalogueUrl.empty()) {
+        CatalogueServer::setBaseUrl(options.catalogueUrl);
+    } else if (options.installed) {
+        // The build's address is the makers' test server, of no use on a
+        // reader's machine: an installed book asks none unless told one.
+        CatalogueServer::setBaseUrl("");
+        vesu::Log::info("DESKTOP: no catalogue address given (--catalogue-url or VESUTARVOK_CATALOGUE_URL); "
+                        "the shelf asks no server");
+    }
 }
 
 bool DesktopBookApplication::applicationDidFinishLaunching() {

@@ -1,6 +1,7 @@
 #include "desktop/DesktopHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/StopSignals.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
@@ -27,6 +29,10 @@ namespace {
 // A frame after a long stall (a debugger, a dragged window) moves the scene
 // by at most this much, so actions do not jump.
 constexpr double kMaxFrameSeconds = 0.25;
+// A rest shorter than this many frame intervals is not worth leaving the frame pace for.
+constexpr double kShortestRestFrames = 2;
+// A rest looks at the stop signals this often (a signal does not end SDL's wait).
+constexpr double kSignalCheckSeconds = 0.5;
 
 InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
 
@@ -79,7 +85,7 @@ int DesktopHost::run(Application& application) {
         Log::error("DESKTOP: no frame was drawn for the screenshot %s", pendingCaptures_.front().c_str());
         captureFailed_ = true;
     }
-    Log::info("DESKTOP: ran %d frames", framesRun_);
+    Log::info("DESKTOP: ran %d frames, drew %d", framesRun_, framesDrawn_);
     shutdown();
     return captureFailed_ ? 1 : 0;
 }
@@ -124,6 +130,15 @@ void DesktopHost::attachEngine() {
     director->setSurface(&Surface::shared());
     director->setRenderer(renderer_.get());
     ServiceFrameHooks::installShared(*director);
+    if (window_) {
+        // A service's result ends a rest: the request pushes an event SDL's wait returns for.
+        wakeEvent_ = SDL_RegisterEvents(1);
+        Director::setFrameRequestListener([type = wakeEvent_] {
+            SDL_Event wake{};
+            wake.type = type;
+            SDL_PushEvent(&wake);
+        });
+    }
 }
 
 void DesktopHost::updateFrameSize() {
@@ -150,6 +165,7 @@ void DesktopHost::runFrames(Application& application) {
             closeRequested_ = true;
         }
         uint64_t frameStart = SDL_GetPerformanceCounter();  // input handling is part of the frame
+        double frameStartCpu = ThreadCpuClock::milliseconds();
         for (const ScriptEvent& event : script_.takeDue(clock())) deliver(event);
         if (driver_) {
             std::string picture = driver_->beforeFrame(engineInput());
@@ -159,8 +175,12 @@ void DesktopHost::runFrames(Application& application) {
         bool last = isLastFrame();
         if (last && !options_.screenshotPath.empty()) requestCapture(options_.screenshotPath);
         bool drawing = director->isAnimating();
-        director->mainLoop(nextFrameDelta(), isDrawnFrame(last));
-        if (driver_) driver_->afterFrame(millisecondsSince(frameStart));
+        bool drawn = isDrawnFrame(last);
+        director->mainLoop(nextFrameDelta(), drawn);
+        if (drawing && drawn) ++framesDrawn_;
+        if (driver_)
+            driver_->afterFrame(millisecondsSince(frameStart),
+                                ThreadCpuClock::milliseconds() - frameStartCpu);
         if (!pictures_.collect()) captureFailed_ = true;
         if (drawing || options_.headless) ++framesRun_;
         if (last) break;
@@ -319,6 +339,7 @@ void DesktopHost::waitForNextFrame() {
         nextFrameTime_ = clock();
         return;
     }
+    if (restWhileNothingMoves()) return;
     double interval = director->getAnimationInterval();
     nextFrameTime_ += interval;
     double now = clock();
@@ -326,7 +347,59 @@ void DesktopHost::waitForNextFrame() {
     if (nextFrameTime_ > now) SDL_Delay(Uint32((nextFrameTime_ - now) * 1000.0));
 }
 
+bool DesktopHost::mayRest() const {
+    // The reading bot moves every frame, and a picture asked for needs its frame.
+    return window_ && !driver_ && pendingCaptures_.empty() && !closeRequested_ && !quitRequested_ &&
+           !StopSignals::isRequested();
+}
+
+double DesktopHost::restLimit() const {
+    double limit = script_.nextTime() - clock();
+    if (frameLimit_ > 0)
+        limit =
+            std::min(limit, (frameLimit_ - 1 - framesRun_) * Director::getInstance()->getAnimationInterval());
+    return limit;
+}
+
+bool DesktopHost::restWhileNothingMoves() {
+    if (!mayRest()) return false;
+    Director* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    const double sinceFrame =
+        double(SDL_GetPerformanceCounter() - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
+    const double left = std::min(double(director->secondsUntilNextFrame()) - sinceFrame, restLimit());
+    if (!(left >= kShortestRestFrames * interval)) return false;
+    const double wakeAt = clock() + left;
+    for (double now = clock(); now < wakeAt; now = clock()) {
+        const double wait = std::min(wakeAt - now, kSignalCheckSeconds);
+        // Returns at once when an event waits: input, a window change, a service's wake-up.
+        if (SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0))) == 1) break;
+        if (StopSignals::isRequested()) break;
+    }
+    catchUpAfterRest();
+    nextFrameTime_ = clock();
+    return true;
+}
+
+// The time slept, less one frame interval, goes to the director in a frame it
+// does not draw (nothing shows a change: the book was at rest); the frame that
+// follows, with the input that ended the rest, gets the interval. So every step
+// counts the time it would have with a frame every interval, and an action the
+// input starts begins with one interval, not with the whole rest.
+void DesktopHost::catchUpAfterRest() {
+    Director* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const double catchUp = double(now - lastFrameTicks_) / frequency - interval;
+    if (catchUp <= 0) return;
+    director->mainLoop(float(catchUp), false);
+    framesRun_ += int(catchUp / interval);  // the intervals slept count toward --frames
+    lastFrameTicks_ = now - uint64_t(interval * frequency);
+}
+
 void DesktopHost::shutdown() {
+    if (wakeEvent_) Director::setFrameRequestListener(nullptr);
     if (Director::hasInstance()) {
         Director* director = Director::getInstance();
         director->end();

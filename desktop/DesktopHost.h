@@ -80,6 +80,15 @@ private:
     [[nodiscard]] double realSeconds() const;  // since the frame loop started
     [[nodiscard]] float nextFrameDelta();
     void waitForNextFrame();
+    // A window whose book is at rest: sleeps until input, a frame requested or
+    // the next step that needs a frame, then gives the director the time slept.
+    // True when it rested.
+    bool restWhileNothingMoves();
+    [[nodiscard]] bool mayRest() const;
+    // Seconds from the last frame until the rest must end (the script's next
+    // event, the frame limit), or infinity.
+    [[nodiscard]] double restLimit() const;
+    void catchUpAfterRest();
     void shutdown();
 
     DesktopOptions options_;
@@ -90,7 +99,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;  // renderer_'s window, when it draws in one
     WindowInput windowInput_;
-    int framesRun_ = 0;
+    int framesRun_ = 0;  // with a window, the frame intervals rested through count too
+    int framesDrawn_ = 0;
     bool closeRequested_ = false;
     bool quitRequested_ = false;
     bool inBackground_ = false;
@@ -100,6 +110,7 @@ private:
     uint64_t startTicks_ = 0;
     uint64_t lastFrameTicks_ = 0;
     double nextFrameTime_ = 0;
+    uint32_t wakeEvent_ = 0;  // the SDL event Director::requestFrame pushes to end a rest
 };
 
 }  // namespace vesu::desktop

@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string scriptPath;          // --script FILE: replay timed input events
     std::string dataDir;             // --data-dir DIR: the book's data folder; "" = the per-user default
     std::string assetsDir;           // the runtime asset folder beside the program (AssetFolder), set by main
+    bool installed = false;          // the assets are the installed ones (<prefix>/share), set by main
     std::string catalogueUrl;        // --catalogue-url URL: the catalogue server; "" = the build setting
     std::string language;            // --language en|id: chosen as by the reader; "" = the stored one
     std::string readAlong;           // --read-along on|off: stored as the "ReadAlong" setting; "" = the stored one
@@ -30,6 +31,7 @@ struct DesktopOptions {
     bool hasExtraTouches = false;    // --extra-touches SEED: stray touches and keys on top of the bot's
     unsigned extraTouchesSeed = 0;
     bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
+    std::string sceneSheetPath;      // --scene-sheet FILE: every scene pictured on one contact sheet (headless)
     int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
     bool help = false;               // --help
 };

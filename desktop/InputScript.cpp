@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <sstream>
 
@@ -95,7 +96,15 @@ bool InputScript::parse(const std::string& text) {
 
 bool InputScript::parseFile(const std::string& path) {
     std::string text;
-    if (!FileUtils::readFile(path, text)) {  // a folder too: reading it fails
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxBytes) {
+        *this = InputScript();
+        error_ = path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxBytes) +
+                 " a script may hold";
+        return false;
+    }
+    if (!FileUtils::readFile(path, text, kMaxBytes)) {  // a folder or a FIFO too: reading it fails
         *this = InputScript();
         error_ = path + ": cannot be read";
         return false;
@@ -126,6 +135,7 @@ bool InputScript::parseTime(const std::string& token, double& time) {
     if (!parseNumber(relative ? token.substr(1) : token, value) || value < 0)
         return fail("'" + token + "' is not a time (seconds like 1.5, or +0.25 after the previous event)");
     time = relative ? lastTime_ + value : value;
+    if (!std::isfinite(time)) return fail("'" + token + "' takes the time past any finite number of seconds");
     if (time < lastTime_) {
         std::ostringstream message;
         message << "time " << time << " is before the previous event's " << lastTime_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace vesu::desktop {
 // describes the format for users. Any thread (plain data).
 class InputScript {
 public:
+    // A script is a few kilobytes of hand-written lines; a file this large is not one.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+
     // Parses a whole script. On the first bad line: false, no events, and
     // getError() says "line N: what is wrong".
     bool parse(const std::string& text);

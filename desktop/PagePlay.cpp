@@ -48,8 +48,9 @@ void PagePlay::strokeThrough(const std::string& name, float margin) {
 }
 
 void PagePlay::curlForward() {
-    float width = VisibleRect::size().width;
-    hand_.drag(pixelsOf(Point(width - 30, 30)), pixelsOf(Point(width * 0.2f, 120)));
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    const Point corner(visible.getMaxX(), visible.getMinY());
+    hand_.drag(pixelsOf(corner + Point(-30, 30)), pixelsOf(corner + Point(-visible.size.width * 0.8f, 120)));
 }
 
 Point PagePlay::pixelsOf(const Point& design) { return Surface::shared().designToPixels().apply(design); }

@@ -343,13 +343,17 @@ void ReadThrough::turnAgain(SceneOwner& owner) {
     restartPhaseClock();
 }
 
-void ReadThrough::afterFrame(double milliseconds) {
+void ReadThrough::afterFrame(double milliseconds, double cpuMilliseconds) {
     if (phase_ == Phase::Finished) return;
     PageRecord& record = current();
     if (milliseconds > 16.0) ++record.over16;
     if (milliseconds > 33.0) ++record.over33;
     record.longest = std::max(record.longest, milliseconds);
-    if (phase_ == Phase::Turning) record.turnLongest = std::max(record.turnLongest, milliseconds);
+    record.longestCpu = std::max(record.longestCpu, cpuMilliseconds);
+    if (phase_ == Phase::Turning) {
+        record.turnLongest = std::max(record.turnLongest, milliseconds);
+        record.turnLongestCpu = std::max(record.turnLongestCpu, cpuMilliseconds);
+    }
 }
 
 void ReadThrough::fail(const std::string& reason) {
@@ -394,9 +398,14 @@ void ReadThrough::finishRead() {
     record.seconds = seconds(readStart_, readStartFrame_);
     record.cpuSeconds = cpuSeconds() - readStartCpu_;
     for (const PageRecord& page : pages_) {
-        if (page.longest <= record.longest) continue;
-        record.longest = page.longest;
-        record.longestPage = page.name;
+        if (page.longest > record.longest) {
+            record.longest = page.longest;
+            record.longestPage = page.name;
+        }
+        if (page.longestCpu > record.longestCpu) {
+            record.longestCpu = page.longestCpu;
+            record.longestCpuPage = page.name;
+        }
     }
     readRecords_.push_back(record);
     Log::info("READ-THROUGH: read %zu done: peak memory %.1f MB, %.1f s of CPU", readRecords_.size(),
@@ -492,10 +501,13 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
                  pictureFolder_.c_str());
     for (size_t i = 0; i < readRecords_.size(); ++i) {
         const ReadRecord& r = readRecords_[i];
-        std::fprintf(out, "read-through: read %zu: %.1f s, CPU %.1f s, peak memory %.1f MB (%s), longest frame %.1f ms (%s)\n",
+        std::fprintf(out,
+                     "read-through: read %zu: %.1f s, CPU %.1f s, peak memory %.1f MB (%s), longest frame "
+                     "%.1f ms (%s); "
+                     "most engine CPU in a frame %.1f ms (%s)\n",
                      i + 1, r.seconds, r.cpuSeconds, r.peakMegabytes,
                      r.peakSinceReadStart ? "VmHWM since the read began" : "the process's peak", r.longest,
-                     r.longestPage.c_str());
+                     r.longestPage.c_str(), r.longestCpu, r.longestCpuPage.c_str());
     }
     if (strays_) std::fprintf(out, "read-through: %d stray touches and keys\n", strays_->getCount());
     if (!failure_.empty()) std::fprintf(out, "read-through: failed at %s\n", failure_.c_str());
@@ -510,10 +522,11 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
         } else {
             std::fprintf(out, "complete %6.2f s  ", record.secondsToComplete);
         }
-        std::fprintf(out, "frames over 16 ms %4d, over 33 ms %3d, longest %6.1f ms", record.over16, record.over33,
-                     record.longest);
+        std::fprintf(out, "frames over 16 ms %4d, over 33 ms %3d, longest %6.1f ms (CPU %5.1f ms)",
+                     record.over16, record.over33, record.longest, record.longestCpu);
         if (record.turnLongest >= 0) {
-            std::fprintf(out, "; turn %.1f ms by %s", record.turnLongest, record.turnedBy.c_str());
+            std::fprintf(out, "; turn %.1f ms (CPU %.1f ms) by %s", record.turnLongest, record.turnLongestCpu,
+                         record.turnedBy.c_str());
         }
         std::fputc('\n', out);
     }

@@ -51,7 +51,7 @@ public:
     explicit ReadThrough(const DesktopOptions& options);
 
     std::string beforeFrame(InputDispatcher& input) override;
-    void afterFrame(double milliseconds) override;
+    void afterFrame(double milliseconds, double cpuMilliseconds) override;
     [[nodiscard]] bool isFinished() const override { return phase_ == Phase::Finished; }
 
     // After the run: writes the contact sheet, then prints the summary and one
@@ -68,6 +68,8 @@ private:
         double cpuSeconds = 0;
         double longest = 0;
         std::string longestPage;
+        double longestCpu = 0;  // the engine thread's CPU time of the frame that used the most
+        std::string longestCpuPage;
     };
     struct PageRecord {
         std::string name;
@@ -76,7 +78,9 @@ private:
         int over16 = 0;
         int over33 = 0;
         double longest = 0;
+        double longestCpu = 0;
         double turnLongest = -1;
+        double turnLongestCpu = -1;
         std::string turnedBy;
         std::string picture;
     };

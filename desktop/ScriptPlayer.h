@@ -20,6 +20,8 @@ public:
 
     // The events due by `clock` seconds that were not handed out yet, in script order.
     [[nodiscard]] std::vector<ScriptEvent> takeDue(double clock);
+    // The time of the next event not handed out yet; infinity when there is none.
+    [[nodiscard]] double nextTime() const;
     // True once every event has been handed out (at once for an empty script).
     [[nodiscard]] bool isFinished() const { return next_ >= events_.size(); }
 

@@ -2,13 +2,22 @@
 
 #include "Classes/misc/TurnablePage.h"
 #include "engine/base/Log.h"
+#include "engine/director/Scheduler.h"
 
-void CornerHint::reset(float visibleWidth) {
-    restX_ = visibleWidth - TurnablePage::kRestingInsetX;
+void CornerHint::reset(const vesu::Point& rest) {
+    restX_ = rest.x;
     hintCurlX = restX_;
-    hintCurlY = TurnablePage::kRestingY;
+    hintCurlY = rest.y;
     hintIdleTime = 0;
     hintCurlReturning = false;
+}
+
+float CornerHint::rest(const TurnablePage& page, bool manualFlip) const {
+    if (!manualFlip || !page.isPageComplete() || page.getIsOnChoosePage())
+        return vesu::Scheduler::kUntilInput;
+    if (hintIdleTime <= kWaitSeconds) return kWaitSeconds - hintIdleTime;
+    if (page.curlArea >= 0) return vesu::Scheduler::kUntilInput;  // a finger holds the page
+    return 0;
 }
 
 void CornerHint::step(TurnablePage& page, float dt, bool manualFlip, bool logTurns) {

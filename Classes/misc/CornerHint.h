@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Point.h"
+
 class TurnablePage;
 
 // The slow lift of a complete page's corner that invites a child to turn it:
@@ -14,12 +16,16 @@ public:
     static constexpr float kTravel = 40.0f;
     static constexpr float kStep = 2.0f;
 
-    // Back to its start: at the corner's resting point, waiting, going out.
-    void reset(float visibleWidth);
+    // Back to its start: at the corner's resting point `rest`
+    // (TurnablePage::restingPoint()), waiting, going out.
+    void reset(const vesu::Point& rest);
     // One frame of `dt` seconds on `page`. `manualFlip` is the scene
     // manager's page-turning mode; `logTurns` writes the story pages' lines
     // at each turn of direction.
     void step(TurnablePage& page, float dt, bool manualFlip, bool logTurns);
+    // How long step() can go without a frame (vesu::Scheduler::Rest): the rest
+    // of the wait, 0 while the corner moves, kUntilInput while it cannot run.
+    [[nodiscard]] float rest(const TurnablePage& page, bool manualFlip) const;
 
     float hintCurlX = 0;
     float hintCurlY = 0;

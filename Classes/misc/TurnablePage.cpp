@@ -96,14 +96,17 @@ void rollSinCos(float theta, float& sine, float& cosine) {
 
 // One row of grid points (all at the same unmoved y) bent over the roll:
 // `out` and `light` get each point's place and the light on it there. True
-// when any point of the row lies on the lifted side.
-bool bendRow(const Vec3* in, Vec3* out, uint8_t* light, int count, const Fold& f) {
-    const float y = in[0].y;
+// when any point of the row lies on the lifted side. The page is the `area`
+// of the grid: a point beyond it (on a screen cropped at the top and bottom,
+// the paper the screen does not show) is bent as the point of the area's edge
+// nearest to it, so it folds up with that edge and never into view.
+bool bendRow(const Vec3* in, Vec3* out, uint8_t* light, int count, const Fold& f, const Rect& area) {
+    const float y = std::min(std::max(in[0].y, area.getMinY()), area.getMaxY());
     const float sgn = f.fromTop ? -1.0f : 1.0f;
     const float foldX = (y - f.c0) / f.k + f.x0;  // where the fold line crosses this row
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        const float x = in[i].x;
+        const float x = std::min(std::max(in[i].x, area.getMinX()), area.getMaxX());
         const float side = f.fromTop ? (y - f.c0) - f.k * (x - f.x0) : f.k * (x - f.x0) - y + f.c0;
         if (!(side >= 0.0f)) {  // the flat part (a NaN on a vertical fold line too)
             out[i] = in[i];
@@ -151,6 +154,11 @@ Grid3D::Shadow rollShadow(const Fold& f, const Size& target) {
 }  // namespace
 
 TurnablePage::TurnablePage() : simulatedTouch(visibleWidth(), 0.0f) {}
+
+Point TurnablePage::restingPoint() {
+    const Rect visible = VisibleRect::getVisibleRect();
+    return Point(visible.getMaxX() - kRestingInsetX, visible.getMinY() + kRestingY);
+}
 
 void TurnablePage::setupPage(Node* node, Node* prev) {
     if (node) pageNode = node;
@@ -203,6 +211,7 @@ void TurnablePage::setCurlRadius(float radius) {
 
 void TurnablePage::setDefaultTargetSize() {
     targetSize = VisibleRect::size();
+    areaOrigin = VisibleRect::getVisibleRect().origin;
 }
 
 void TurnablePage::setTargetSize(const Size& size) {
@@ -221,6 +230,7 @@ void TurnablePage::setupTouchAreas() {
     touchAreas[3] = Rect(w - w / 16, h - h / 16, 0, 0);
     touchAreas[4] = Rect(w - 200, 0, 200, 200);
     touchAreas[5] = Rect(w - w / 16, 0, 0, 0);
+    for (Rect& area : touchAreas) area.origin = area.origin + areaOrigin;
 }
 
 Rect TurnablePage::getTouchArea(int area) const {
@@ -288,7 +298,8 @@ bool TurnablePage::curlPage(const Point& location, bool scripted) {
                    double(targetSize.width), double(targetSize.height), double(curlRadius));
         return false;
     }
-    Point p = location;
+    // Clamped in the page area's coordinates.
+    Point p = location - areaOrigin;
     if (p.y > kMaxCurlY) p.y = kMaxCurlY;
     if (p.y < 1.0f) p.y = 1.0f;
     const float maxX = visibleWidth() - 1.0f;
@@ -300,7 +311,7 @@ bool TurnablePage::curlPage(const Point& location, bool scripted) {
         setPageGridActive(true);
     }
     if (curlArea == kNoCurl) {
-        if (!isLocationInTouchArea(p)) return false;
+        if (!isLocationInTouchArea(p + areaOrigin)) return false;
         startCurl();
     }
     if (!curlsThisPage(curlArea) && !curlsPreviousPage(curlArea)) {
@@ -333,17 +344,21 @@ bool TurnablePage::bendTowards(const Point& location) {
                    double(targetSize.height));
         return false;
     }
+    // The fold was found in the page area's coordinates; the grid lies in the screen's.
+    fold.x0 += areaOrigin.x;
+    fold.c0 += areaOrigin.y;
     // NOTE: reads and writes the same grid; a kept reusable grid of another size is bent over its own points.
     Grid3D* grid = writeGrid();
     if (!grid) return true;
     const std::vector<Vec3>& unmoved = grid->getOriginalVertices();
+    const Rect page(areaOrigin.x, areaOrigin.y, targetSize.width, targetSize.height);
     const int stride = grid->getColumns() + 1, rows = grid->getRows();
     bent.resize(unmoved.size());
     bentLight.resize(unmoved.size());
     bool lifted = false;
     for (int j = 0; j <= rows; ++j) {  // row by row, the order the grid stores them
         const size_t row = size_t(j) * size_t(stride);
-        lifted = bendRow(&unmoved[row], &bent[row], &bentLight[row], stride, fold) || lifted;
+        lifted = bendRow(&unmoved[row], &bent[row], &bentLight[row], stride, fold, page) || lifted;
     }
     grid->setVertices(bent, bentLight);
     if (lifted)
@@ -361,8 +376,9 @@ int TurnablePage::endCurl(const Point& location) {
     }
     if (curlArea == kNoCurl) return 0;
     const float vw = visibleWidth();
+    const float x = location.x - areaOrigin.x;
     if (curlsThisPage(curlArea)) {
-        if (location.x < vw * 3 * 0.25f) {
+        if (x < vw * 3 * 0.25f) {
             Log::info("change page");
             if (pageComplete) return 1;
         } else if (pageComplete) {
@@ -374,7 +390,7 @@ int TurnablePage::endCurl(const Point& location) {
         return 0;
     }
     if (curlsPreviousPage(curlArea) && prevPageNode) {
-        if (location.x > vw * 0.25f) return 2;
+        if (x > vw * 0.25f) return 2;
         setPrevGridActive(false);
         prevPageNode->setVisible(false);
         if (pageComplete) {
@@ -390,7 +406,8 @@ TurnablePage::TurnStep TurnablePage::stepTurn() {
     Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
     const bool forward = simulationDirection == 1;
     if (!forward && simulationDirection != 2) return TurnStep::None;
-    const bool arrived = forward ? simulatedTouch.x <= 0 : simulatedTouch.x >= targetSize.width;
+    const float x = simulatedTouch.x - areaOrigin.x;
+    const bool arrived = forward ? x <= 0 : x >= targetSize.width;
     if (arrived) return forward ? TurnStep::TurnedForward : TurnStep::TurnedBack;
     simulatedTouch.x += forward ? -kTurnStep : kTurnStep;
     Log::info("touchSimulation_x = %f", static_cast<double>(simulatedTouch.x));
@@ -400,7 +417,7 @@ TurnablePage::TurnStep TurnablePage::stepTurn() {
 }
 
 void TurnablePage::restCorner() {
-    curlPage(Point(visibleWidth() - kRestingInsetX, kRestingY), true);
+    curlPage(restingPoint(), true);
 }
 
 void TurnablePage::setPageComplete(bool complete) {

@@ -19,7 +19,10 @@ class Node;
 // It draws nothing itself: it only moves the vertices of the grids it lays on
 // the page node and on the previous-page picture.
 //
-// Touch areas, in the page area's coordinates (origin bottom-left):
+// The page area is the visible rectangle: on a screen cropped at the top and
+// bottom its bottom-right corner is the screen's, and the page curls there as
+// it does on an uncropped screen. Touch areas, in the page area's coordinates
+// (origin bottom-left; the touch areas themselves are kept in screen points):
 //   0 (0, H - H/16, 0, 0)          previous page, folded from the top
 //   1 (0, 0, W/16, H)              previous page, vertical fold (the left strip)
 //   2 (0, 0, 0, 0)                 previous page, folded from the bottom
@@ -33,7 +36,8 @@ public:
     static constexpr int kNoCurl = -1;
     static constexpr int kTouchAreaCount = 6;
     static constexpr float kDefaultCurlRadius = 60.0f;
-    // Where a complete page's corner rests: (visible width - 164, 60).
+    // Where a complete page's corner rests: (visible width - 164, 60) from
+    // the visible rectangle's bottom-left corner (restingPoint()).
     static constexpr float kRestingInsetX = 164.0f;
     static constexpr float kRestingY = 60.0f;
     // Curl points are held below this y.
@@ -41,6 +45,9 @@ public:
 
     // simulatedTouch starts at (visible width, 0): set the surface first.
     TurnablePage();
+
+    // The corner's resting point in screen points, inside the visible rectangle.
+    [[nodiscard]] static vesu::Point restingPoint();
 
     // Stores the page node and the previous-page picture (each only when not
     // null; neither is owned, both must outlive the curl), hides `prev`, lays
@@ -59,7 +66,7 @@ public:
     void setGridSize(const vesu::Size& size);
     void setDefaultCurlRadius();
     void setCurlRadius(float radius);
-    // The visible size.
+    // The visible size (and the page area's origin, the visible origin).
     void setDefaultTargetSize();
     void setTargetSize(const vesu::Size& size);
     // Fills the six touch areas from targetSize.
@@ -151,6 +158,8 @@ private:
     void setPageGridActive(bool active);
     void setPrevGridActive(bool active);
 
+    // Where the page area's bottom-left corner lies on the screen.
+    vesu::Point areaOrigin;
     // The bent grid of the latest step, kept so that a step allocates nothing.
     std::vector<vesu::Vec3> bent;
     std::vector<uint8_t> bentLight;

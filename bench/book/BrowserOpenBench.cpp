@@ -4,7 +4,8 @@
 // 1366 x 768 screen drawn off-screen. The cover stands in for the page. The
 // reported time is the longest frame of each opening; "blur_frame_ms" is the
 // first frame, "longest_fade_frame_ms" the longest of the fade after it, and
-// "longest_plain_frame_ms" the longest of as many frames of the page alone.
+// "longest_plain_frame_ms" the longest of as many frames of the page alone;
+// "cpu_ms" the engine thread's CPU time of the opening's costliest frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "Classes/MainMenuScene.h"
 #include "Classes/Page.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadCpuClock.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
 
@@ -26,12 +28,16 @@ double millisecondsSince(Clock::time_point start) {
 
 constexpr int kFadeFrames = 30;  // 0.5 s at 60 frames a second
 
-double longestOf(book::testkit::BookHarness& book, int frames) {
+// The longest of `frames` frames in wall time; `longestCpu` (when given) gets
+// the most engine-thread CPU time one of them used.
+double longestOf(book::testkit::BookHarness& book, int frames, double* longestCpu = nullptr) {
     double longest = 0;
     for (int frame = 0; frame < frames; ++frame) {
         const Clock::time_point before = Clock::now();
+        const double beforeCpu = vesu::ThreadCpuClock::milliseconds();
         book.step();
         longest = std::max(longest, millisecondsSince(before));
+        if (longestCpu) *longestCpu = std::max(*longestCpu, vesu::ThreadCpuClock::milliseconds() - beforeCpu);
     }
     return longest;
 }
@@ -51,14 +57,17 @@ void BM_OpenBrowserOverAPage(benchmark::State& state) {
         return;
     }
     vesu::Log::setSink([](vesu::Log::Level, const std::string&) {});
-    double blurTotal = 0, fadeLongest = 0, plainLongest = 0;
+    double blurTotal = 0, fadeLongest = 0, plainLongest = 0, cpuTotal = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        const double startCpu = vesu::ThreadCpuClock::milliseconds();
         Page::getInstance()->addGaussianBlur(page);
         book.step();
         const double blurFrame = millisecondsSince(start);
-        const double fade = longestOf(book, kFadeFrames);
+        double longestCpu = vesu::ThreadCpuClock::milliseconds() - startCpu;
+        const double fade = longestOf(book, kFadeFrames, &longestCpu);
         state.SetIterationTime(std::max(blurFrame, fade) / 1000.0);
+        cpuTotal += longestCpu;
         blurTotal += blurFrame;
         fadeLongest = std::max(fadeLongest, fade);
         state.PauseTiming();
@@ -70,6 +79,7 @@ void BM_OpenBrowserOverAPage(benchmark::State& state) {
     state.counters["blur_frame_ms"] = blurTotal / double(state.iterations());
     state.counters["longest_fade_frame_ms"] = fadeLongest;
     state.counters["longest_plain_frame_ms"] = plainLongest;
+    state.counters["cpu_ms"] = cpuTotal / double(state.iterations());
 }
 BENCHMARK(BM_OpenBrowserOverAPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -23,6 +23,7 @@
 #include "Classes/SceneTable.h"
 #include "Classes/SceneManager.h"
 #include "Classes/StoryPage.h"
+#include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/gfx/WindowRenderer.h"
@@ -147,16 +148,37 @@ const bool kStoryPagesRegistered = [] {
 // Steps up to `frames` frames, each timed (the first from `start`, when the
 // switch began), stopping after the frame where `done()` holds; the longest
 // goes into `longest`. Returns the seconds of all of them.
+// The frames' wall-clock and engine-thread CPU figures, over every iteration.
+struct FrameFigures {
+    double longest = 0;
+    double longestCpu = 0;
+    double totalCpu = 0;
+
+    void report(benchmark::State& state) const {
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["longest_frame_cpu_ms"] = longestCpu;
+        state.counters["cpu_ms"] = totalCpu / double(state.iterations());
+    }
+};
+
+// Steps the book frame by frame from `start` (wall) and `startCpu` (the engine
+// thread's CPU), at most `frames` frames or until done(); returns the seconds
+// of wall time they took.
 template <typename Done>
-double timeFrames(std::chrono::steady_clock::time_point start, int frames, double& longest, Done done) {
+double timeFrames(std::chrono::steady_clock::time_point start, double startCpu, int frames,
+                  FrameFigures& figures, Done done) {
     double total = 0;
     for (int frame = 0; frame < frames; ++frame) {
         book().step(1);
         auto now = std::chrono::steady_clock::now();
+        double nowCpu = vesu::ThreadCpuClock::milliseconds();
         double ms = std::chrono::duration<double, std::milli>(now - start).count();
-        longest = std::max(longest, ms);
+        figures.longest = std::max(figures.longest, ms);
+        figures.longestCpu = std::max(figures.longestCpu, nowCpu - startCpu);
+        figures.totalCpu += nowCpu - startCpu;
         total += ms;
         start = now;
+        startCpu = nowCpu;
         if (done()) break;
     }
     return total / 1000.0;
@@ -170,7 +192,7 @@ void switchToAColdCover(benchmark::State& state, bool askAhead) {
     book();
     vesu::TextureCache& cache = vesu::TextureCache::getInstance();
     SceneManager* manager = SceneManager::getInstance();
-    double longest = 0;
+    FrameFigures figures;
     for (auto _ : state) {
         cache.removeAllTextures();  // the running cover keeps its own references
         if (askAhead) {
@@ -178,10 +200,11 @@ void switchToAColdCover(benchmark::State& state, bool askAhead) {
             cache.waitForDecodes();
         }
         auto start = std::chrono::steady_clock::now();
+        double startCpu = vesu::ThreadCpuClock::milliseconds();
         manager->switchPage(SceneList::MainMenu, TransitionList::None, false);
-        state.SetIterationTime(timeFrames(start, 3, longest, [] { return false; }));
+        state.SetIterationTime(timeFrames(start, startCpu, 3, figures, [] { return false; }));
     }
-    state.counters["longest_frame_ms"] = longest;
+    figures.report(state);
 }
 
 void BM_SwitchToACoverNotInTheCache(benchmark::State& state) { switchToAColdCover(state, false); }
@@ -198,7 +221,7 @@ void turnByButton(benchmark::State& state, SceneList from) {
     vesu::TextureCache& cache = vesu::TextureCache::getInstance();
     SceneManager* manager = SceneManager::getInstance();
     manager->setManualFlipPage(false);
-    double longest = 0;
+    FrameFigures figures;
     for (auto _ : state) {
         cache.removeAllTextures();
         manager->switchPage(from, TransitionList::None, false);
@@ -210,11 +233,13 @@ void turnByButton(benchmark::State& state, SceneList from) {
             return;
         }
         auto start = std::chrono::steady_clock::now();
+        double startCpu = vesu::ThreadCpuClock::milliseconds();
         page->pressedNext();
         // Until the next page runs.
-        state.SetIterationTime(timeFrames(start, 200, longest, [] { return !book().runningScene()->isTransition(); }));
+        state.SetIterationTime(
+            timeFrames(start, startCpu, 200, figures, [] { return !book().runningScene()->isTransition(); }));
     }
-    state.counters["longest_frame_ms"] = longest;
+    figures.report(state);
     manager->setManualFlipPage(true);  // the reader's default, which the benchmarks after this one expect
 }
 
@@ -228,6 +253,39 @@ const bool kButtonTurnsRegistered = [] {
     }
     return true;
 }();
+
+// The title card's hand-over to the cover, as at launch: none of the cover's
+// pictures in the cache when the card is shown, then every frame of the card's
+// three seconds and of the fade timed one by one until the cover runs. The
+// longest is the frame that builds the cover. (This program's cover is the
+// padded one; the read-through's SplashScreen line gives the book's own.)
+void BM_SplashHandOverToTheCover(benchmark::State& state) {
+    book();
+    vesu::TextureCache& cache = vesu::TextureCache::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    FrameFigures figures;
+    auto coverRuns = [manager] {
+        return manager->getCurrentScene() == SceneList::MainMenu && !book().runningScene()->isTransition();
+    };
+    for (auto _ : state) {
+        cache.removeAllTextures();  // the running scene keeps its own references until it goes
+        manager->switchPage(SceneList::SplashScreen, TransitionList::None, false);
+        book().step(1);  // the card enters (its own pictures decoded in the switch, untimed)
+        if (manager->getCurrentScene() != SceneList::SplashScreen) {
+            state.SkipWithError("the title card is not running");
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        double startCpu = vesu::ThreadCpuClock::milliseconds();
+        state.SetIterationTime(timeFrames(start, startCpu, 600, figures, coverRuns));
+        if (!coverRuns()) {
+            state.SkipWithError("the title card did not hand over to the cover");
+            return;
+        }
+    }
+    figures.report(state);
+}
+BENCHMARK(BM_SplashHandOverToTheCover)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_SettingsFlushOfASwitch(benchmark::State& state) {
     book();

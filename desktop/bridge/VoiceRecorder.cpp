@@ -101,7 +101,7 @@ bool VoiceRecorder::stop() {
     closeMicrophone();
     recording_ = false;
     std::string path = filePath();
-    if (!vesu::FileUtils::writeFileAtomically(path, encodeWav(samples_, kSampleRate))) {
+    if (!vesu::FileUtils::getInstance().getFileWriter().write(path, encodeWav(samples_, kSampleRate))) {
         Log::error("RECORDER: could not write %s; the greeting recorded before stays", path.c_str());
         return false;
     }

@@ -143,6 +143,12 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return entry->target && !entry->paused && entry->running > 0;
+    });
+}
+
 void ActionManager::compactIfMostlyEmpty() {
     if (!updating_ && goneEntries_ * 2 > entries_.size()) compact();
 }

@@ -36,6 +36,8 @@ public:
 
     // Steps every action of every unpaused target by dt.
     void update(float dt);
+    // True while an unpaused target has an action running (the next frame moves something).
+    [[nodiscard]] bool hasRunningActions() const;
 
 private:
     struct Entry;

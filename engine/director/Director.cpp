@@ -1,7 +1,9 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -19,6 +21,9 @@ namespace vesu {
 
 namespace {
 Director* gDirector = nullptr;
+std::atomic<bool> gFrameRequested{false};
+std::mutex gFrameRequestMutex;
+std::function<void()> gFrameRequestListener;  // guarded by gFrameRequestMutex
 }
 
 Director* Director::getInstance() {
@@ -144,6 +149,24 @@ void Director::removeFrameHook(const std::string& name) {
 
 void Director::setFrameCapture(std::function<void(Renderer&)> capture) { frameCapture_ = std::move(capture); }
 
+float Director::secondsUntilNextFrame() const {
+    if (endPending_ || nextScene_ || frameCapture_ || gFrameRequested.load()) return 0;
+    if (ended_ || !animating_ || paused_) return Scheduler::kUntilInput;
+    if (actionManager_->hasRunningActions()) return 0;
+    return scheduler_->secondsUntilNextStep();
+}
+
+void Director::requestFrame() {
+    gFrameRequested.store(true);
+    std::lock_guard<std::mutex> lock(gFrameRequestMutex);
+    if (gFrameRequestListener) gFrameRequestListener();
+}
+
+void Director::setFrameRequestListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(gFrameRequestMutex);
+    gFrameRequestListener = std::move(listener);
+}
+
 void Director::mainLoop(float dt, bool draw) {
     if (endPending_) {
         purge();
@@ -151,6 +174,7 @@ void Director::mainLoop(float dt, bool draw) {
     }
     if (ended_ || !animating_) return;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    gFrameRequested.store(false);  // before the hooks: a request they do not serve stays for the next frame
     // Work finished on other threads reaches the engine thread here (ServiceFrameHooks).
     auto hooks = frameHooks_;
     for (auto& hook : hooks) hook.second();

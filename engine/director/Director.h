@@ -83,6 +83,24 @@ public:
     // (screenshots read the pixels here).
     void setFrameCapture(std::function<void(Renderer&)> capture);
 
+    // How long the book can rest without a frame, asked after a frame: 0 when
+    // the next frame changes something (a scene change or the end pending, a
+    // frame capture, a frame requested, an action running, a step due or a
+    // per-frame step at work: Scheduler::secondsUntilNextStep); otherwise the
+    // seconds until a step is due, Scheduler::kUntilInput when none is (and
+    // while paused or stopped). What the last frame drew stays true meanwhile,
+    // so a host that keeps its picture on screen (a window) may run no frame
+    // until then, unless input comes or a frame is requested; the frame it
+    // then runs gets the whole time since the last one.
+    [[nodiscard]] float secondsUntilNextFrame() const;
+    // Any thread, with or without a director: the next frame is needed (a
+    // service queued a result for its frame hook). Tells the listener, so a
+    // resting host wakes.
+    static void requestFrame();
+    // Any thread: the host's wake-up, called by requestFrame on the requesting
+    // thread (null for none). Process-wide, as the services that request are.
+    static void setFrameRequestListener(std::function<void()> listener);
+
     // Ends the director at the next frame: the running scene exits and is
     // released, and no more frames are drawn.
     void end() { endPending_ = true; }

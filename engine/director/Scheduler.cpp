@@ -17,6 +17,7 @@ struct Scheduler::Timer {
     float elapsed = 0.0f;
     bool firstDone = false;
     bool removed = false;
+    Rest rest;  // for a step of interval 0
 };
 
 struct Scheduler::Update {
@@ -24,6 +25,7 @@ struct Scheduler::Update {
     int priority;
     Step step;
     bool removed = false;
+    Rest rest;
 };
 
 namespace {
@@ -109,6 +111,37 @@ void Scheduler::unscheduleUpdate(Ref* target) {
         }
     }
     if (!updating_) compact();
+}
+
+void Scheduler::setRest(Ref* target, const std::string& key, Rest rest) {
+    if (key.empty()) {
+        for (auto& entry : updates_)
+            if (!entry->removed && entry->target == target) entry->rest = rest;
+        return;
+    }
+    for (auto& timer : timers_)
+        if (!timer->removed && timer->target == target && timer->key == key) timer->rest = rest;
+}
+
+float Scheduler::secondsUntilNextStep() const {
+    float soonest = kUntilInput;
+    auto consider = [&soonest](float seconds) { soonest = std::min(soonest, std::max(0.0f, seconds)); };
+    for (const auto& entry : updates_) {
+        if (entry->removed || isTargetPaused(entry->target)) continue;
+        consider(entry->rest ? entry->rest() : 0.0f);
+    }
+    for (const auto& timer : timers_) {
+        if (timer->removed || isTargetPaused(timer->target)) continue;
+        float due = timer->firstDone ? timer->interval : (timer->delay > 0 ? timer->delay : timer->interval);
+        if (due <= 0) {
+            consider(timer->rest ? timer->rest() : 0.0f);
+        } else {
+            consider(due - timer->elapsed);
+        }
+        if (soonest == 0) break;
+    }
+    if (soonest == kUntilInput || timeScale_ <= 0) return soonest == 0 ? 0 : kUntilInput;
+    return soonest / timeScale_;
 }
 
 void Scheduler::unscheduleTimersForTarget(Ref* target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -19,7 +20,13 @@ class Ref;
 class Scheduler {
 public:
     using Step = std::function<void(float)>;
+    // How long a per-frame step (an update, or a step of interval 0) can go
+    // without a frame, asked after each frame: 0, it changes something every
+    // frame; a time, it only counts time until then; kUntilInput, it waits for
+    // something else (a touch, a scene change, another step).
+    using Rest = std::function<float()>;
     static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+    static constexpr float kUntilInput = std::numeric_limits<float>::infinity();
 
     Scheduler();
     ~Scheduler();
@@ -38,6 +45,15 @@ public:
     // Per-frame update of a target, lower priority first, before the timed steps.
     void scheduleUpdate(Ref* target, int priority, Step update, bool paused);
     void unscheduleUpdate(Ref* target);
+
+    // Says how long the target's per-frame update (key "") or its step `key`
+    // can rest (see Rest); without one, a per-frame step needs every frame.
+    // Ignored for a step that is not scheduled; kept until it is unscheduled.
+    void setRest(Ref* target, const std::string& key, Rest rest);
+    // Seconds until the next frame in which a step acts: 0 when one needs the
+    // next frame; kUntilInput when nothing is scheduled to act. Paused targets
+    // count for nothing. The time scale is applied.
+    [[nodiscard]] float secondsUntilNextStep() const;
 
     // Every timed step of the target; its per-frame update stays.
     void unscheduleTimersForTarget(Ref* target);

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/gfx/ImageHeader.h"
+#include "engine/platform/FileUtils.h"
 
 namespace vesu {
 
@@ -58,6 +60,40 @@ std::string lowerExtension(const std::string& path) {
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
+}
+
+// An SDL stream that appends what the encoders write to a string, so a
+// picture is whole in memory before any of it reaches a file.
+SDL_RWops* memorySink(std::string& out) {
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return nullptr;
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &out;
+    sink->hidden.unknown.data2 = nullptr;  // the write position
+    sink->size = [](SDL_RWops* rw) -> Sint64 { return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+    sink->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::string*>(rw->hidden.unknown.data1);
+        Sint64 position = Sint64(reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2));
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? position : Sint64(bytes->size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(std::uintptr_t(base + offset));
+        return base + offset;
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::string*>(rw->hidden.unknown.data1);
+        std::size_t position = reinterpret_cast<std::uintptr_t>(rw->hidden.unknown.data2);
+        std::size_t total = size * count;
+        if (bytes->size() < position + total) bytes->resize(position + total);
+        std::memcpy(&(*bytes)[position], data, total);
+        rw->hidden.unknown.data2 = reinterpret_cast<void*>(std::uintptr_t(position + total));
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return sink;
 }
 
 bool isOversize(int width, int height) { return width > Image::kMaxSide || height > Image::kMaxSide; }
@@ -181,7 +217,8 @@ Image Image::loadFromMemory(const void* data, std::size_t size, const std::strin
     return image;
 }
 
-bool Image::saveToFile(const std::string& path, int jpegQuality) const {
+bool Image::encode(const std::string& path, std::string& out, int jpegQuality) const {
+    out.clear();
     if (isEmpty()) {
         Log::error("IMAGE: not saving %s: the image is empty", path.c_str());
         return false;
@@ -196,18 +233,27 @@ bool Image::saveToFile(const std::string& path, int jpegQuality) const {
     initCodecsOnce();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
                                                               32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
+    SDL_RWops* sink = surface ? memorySink(out) : nullptr;
+    if (!sink) {
         Log::error("IMAGE: cannot save %s: %s", path.c_str(), SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
         return false;
     }
-    int result = png ? IMG_SavePNG(surface, path.c_str())
-                     : IMG_SaveJPG(surface, path.c_str(), std::clamp(jpegQuality, 1, 100));
+    int result = png ? IMG_SavePNG_RW(surface, sink, 1)
+                     : IMG_SaveJPG_RW(surface, sink, 1, std::clamp(jpegQuality, 1, 100));
     SDL_FreeSurface(surface);
-    if (result != 0) {
+    if (result != 0 || out.empty()) {
         Log::error("IMAGE: cannot save %s: %s", path.c_str(), IMG_GetError());
+        out.clear();
         return false;
     }
     return true;
+}
+
+bool Image::saveToFile(const std::string& path, int jpegQuality) const {
+    std::string bytes;
+    if (!encode(path, bytes, jpegQuality)) return false;
+    return FileUtils::getInstance().getFileWriter().write(path, bytes);  // which logs why not
 }
 
 Color4B Image::getPixel(int x, int y) const {

@@ -32,9 +32,13 @@ public:
     // Same from bytes in memory; `name` only labels the log line.
     [[nodiscard]] static Image loadFromMemory(const void* data, std::size_t size, const std::string& name);
 
-    // Writes PNG (alpha kept) for ".png", JPEG (alpha dropped) for ".jpg"/".jpeg",
-    // chosen by the extension, case-insensitive. Returns false (logged) for an
-    // empty image, another extension or a write error.
+    // Encodes PNG (alpha kept) for a path ending ".png", JPEG (alpha dropped)
+    // for ".jpg"/".jpeg", case-insensitive, into out. False (logged, out
+    // empty) for an empty image, another extension or an encoder error.
+    bool encode(const std::string& path, std::string& out, int jpegQuality = 90) const;
+    // Encodes as above, whole in memory, then writes the file through the
+    // file layer's atomic writer (FileUtils::getFileWriter), so a failed
+    // write leaves the old file as it was. False (logged) when either fails.
     bool saveToFile(const std::string& path, int jpegQuality = 90) const;
 
     [[nodiscard]] bool isEmpty() const { return width_ == 0 || height_ == 0; }

@@ -142,6 +142,10 @@ public:
     [[nodiscard]] Point getParticlePosition(int index) const;
 
     void update(float dt) override;
+    // At rest once it emits no more and its last particle is gone.
+    [[nodiscard]] float getUpdateRest() const override {
+        return active_ || !particles_.empty() ? 0.0f : Scheduler::kUntilInput;
+    }
     void draw(Renderer& renderer, const DrawState& state) override;
 
 private:

@@ -63,7 +63,7 @@ bool AudioEngine::init() {
 bool AudioEngine::openDevice() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples()) == 0) {
+            if (openMixer()) {
                 if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
                     Log::error("AUDIO: MP3 decoding is not available: %s", Mix_GetError());
                 return true;
@@ -79,12 +79,24 @@ bool AudioEngine::openDevice() {
     return false;
 }
 
-int AudioEngine::bufferSamples() {
-    // SDL sleeps one buffer's length between mixes of the silent dummy device
-    // and two more when it closes: short buffers keep a headless run's exit
-    // short. A real device keeps the longer buffer that does not starve.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    return driver && SDL_strcmp(driver, "dummy") == 0 ? 256 : 1024;
+std::vector<int> AudioEngine::bufferFramesFor(const char* driver) {
+    if (driver && SDL_strcmp(driver, "dummy") == 0) return {256};
+    return {512, 1024};
+}
+
+bool AudioEngine::openMixer() {
+    std::vector<int> sizes = bufferFramesFor(SDL_GetCurrentAudioDriver());
+    if (bufferFramesOverride_ > 0) sizes = {bufferFramesOverride_};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (i > 0)
+            Log::info("AUDIO: the device refused %d-frame buffers (%s); using %d", sizes[i - 1],
+                      SDL_GetError(), sizes[i]);
+        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, sizes[i]) == 0) {
+            bufferFrames_ = sizes[i];
+            return true;
+        }
+    }
+    return false;
 }
 
 void AudioEngine::shutdown() {
@@ -99,6 +111,7 @@ void AudioEngine::shutdown() {
         if (voice_) Mix_FreeChunk(voice_);
         voice_ = nullptr;
         Mix_CloseAudio();
+        bufferFrames_ = 0;
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOwner = nullptr;
@@ -113,6 +126,12 @@ void AudioEngine::onChannelFinished(int channel) {
     if (channel != kVoiceChannel || !engine) return;
     std::lock_guard<std::mutex> lock(engine->noticeMutex_);
     engine->endedVoices_.push_back(engine->voiceSerial_.load());
+    if (engine->noticeListener_) engine->noticeListener_();
+}
+
+void AudioEngine::setNoticeListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    noticeListener_ = std::move(listener);
 }
 
 bool AudioEngine::readSound(const std::string& path, std::string& bytes) {

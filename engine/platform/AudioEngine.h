@@ -115,17 +115,36 @@ public:
 
     // Engine thread: delivers the voice end notices queued so far (and a music volume left waiting).
     void dispatchNotices();
+    // Called on the audio thread when a voice end notice is queued, under the
+    // notices' lock: it must not call the engine. A resting host wakes for the
+    // dispatch. Any thread; null for none.
+    void setNoticeListener(std::function<void()> listener);
 
     // The mixer step a volume is applied as (0-128).
     static int toMixerLevel(float volume);
+
+    static constexpr int kSampleRate = 44100;
+    // The frames of a mixer buffer the device is asked for on `driver` (SDL's
+    // name), in order: the silent dummy device's 256 (SDL sleeps a buffer
+    // between its mixes and two more when it closes: a headless run ends
+    // sooner); a real device's 512 (11.6 ms, the longest an effect started by a
+    // touch waits for the next mix), then the 1024 every device takes, for a
+    // device that refuses 512 (logged once).
+    [[nodiscard]] static std::vector<int> bufferFramesFor(const char* driver);
+    // The frames of a mixer buffer on the open device; 0 while it is not open.
+    [[nodiscard]] int getBufferFrames() const { return bufferFrames_; }
+    // Asks the device for `frames` in place of bufferFramesFor (0: no
+    // override): measurements give the silent dummy device a real one's pace.
+    // Takes effect when the device opens.
+    void setBufferFramesOverride(int frames) { bufferFramesOverride_ = frames; }
 
 private:
     enum class State { Closed, Ready, Failed, ShutDown };
 
     static void onChannelFinished(int channel);
     bool openDevice();
-    // Samples per mixer buffer for the audio driver just started.
-    static int bufferSamples();
+    // Opens the mixer on the audio driver just started, trying its buffer sizes in turn.
+    bool openMixer();
     bool readSound(const std::string& path, std::string& bytes);
     Mix_Chunk* loadChunk(const std::string& path);
     // Logs a chunk that did not decode (once per file) or a damaged MP3; returns the chunk.
@@ -139,6 +158,8 @@ private:
     static bool clampVolume(float volume, float& out, const char* what);
 
     State state_ = State::Closed;
+    int bufferFrames_ = 0;
+    int bufferFramesOverride_ = 0;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
     std::string musicBytes_;  // NOTE: SDL_mixer streams from these bytes while the track lives
@@ -157,6 +178,7 @@ private:
     uint64_t stoppedVoiceSerial_ = 0;
     std::function<void()> voiceEndHandler_;
     std::mutex noticeMutex_;
+    std::function<void()> noticeListener_;  // guarded by noticeMutex_
     std::vector<uint64_t> endedVoices_;  // filled on the audio thread
 
     std::set<std::string> reportedMissing_;  // and the files that did not decode or are damaged

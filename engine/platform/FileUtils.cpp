@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,27 +27,6 @@ bool isRegularFile(const std::string& path) {
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool fsyncFolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -117,11 +97,24 @@ bool FileUtils::getContents(const std::string& path, std::string& out) const {
     return readFile(disk, out);
 }
 
-bool FileUtils::readFile(const std::string& diskPath, std::string& out) {
+bool FileUtils::readFile(const std::string& diskPath, std::string& out, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking at the open, so a FIFO in a file's place cannot hang the caller.
+    int fd = ::open(diskPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Log::error("FILE: cannot read %s: %s", diskPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Log::error("FILE: cannot read %s: not a regular file", diskPath.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        Log::error("FILE: cannot read %s: it holds %lld bytes, more than the %zu allowed", diskPath.c_str(),
+                   static_cast<long long>(info.st_size), maxBytes);
+        ::close(fd);
         return false;
     }
     char buffer[65536];
@@ -135,6 +128,12 @@ bool FileUtils::readFile(const std::string& diskPath, std::string& out) {
             return false;
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {  // grew while being read
+            Log::error("FILE: cannot read %s: more than the %zu bytes allowed", diskPath.c_str(), maxBytes);
+            out.clear();
+            ::close(fd);
+            return false;
+        }
         out.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -175,41 +174,6 @@ bool FileUtils::createDirectories(const std::string& folder) {
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         Log::error("FILE: %s is not a folder", folder.c_str());
         return false;
-    }
-    return true;
-}
-
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
-    if (path.empty()) {
-        Log::error("FILE: cannot write a file with an empty path");
-        return false;
-    }
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::error("FILE: cannot create %s: %s", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    const char* failedStep = nullptr;
-    if (!writeAll(fd, data)) failedStep = "write";
-    else if (::fsync(fd) != 0) failedStep = "fsync";
-    int savedErrno = errno;
-    if (::close(fd) != 0 && !failedStep) {
-        failedStep = "close";
-        savedErrno = errno;
-    }
-    if (!failedStep && ::rename(temp.c_str(), path.c_str()) != 0) {
-        failedStep = "rename";
-        savedErrno = errno;
-    }
-    if (failedStep) {
-        Log::error("FILE: cannot replace %s (%s failed: %s)", path.c_str(), failedStep, std::strerror(savedErrno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (!fsyncFolderOf(path)) {
-        // The new file is in place; only its durability across a power cut is in doubt.
-        Log::error("FILE: replaced %s but could not fsync its folder: %s", path.c_str(), std::strerror(errno));
     }
     return true;
 }

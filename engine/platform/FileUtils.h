@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/platform/AtomicFileWriter.h"
 
 namespace vesu {
 
@@ -56,8 +59,10 @@ public:
     // Reads the whole file at a full path (as above) into out. False, with a
     // log line, when it cannot be read; out is then empty.
     bool getContents(const std::string& path, std::string& out) const;
-    // Reads the file at a plain disk path, as above.
-    static bool readFile(const std::string& diskPath, std::string& out);
+    // Reads the regular file at a plain disk path, as above; false (logged)
+    // for anything else (a folder, a FIFO: never blocks) or a file larger
+    // than maxBytes.
+    static bool readFile(const std::string& diskPath, std::string& out, std::size_t maxBytes = SIZE_MAX);
 
     // The app's writable data folder (see the class comment). Setting ""
     // restores the host's default.
@@ -67,11 +72,15 @@ public:
     // mkdir -p. True when the folder exists afterwards; logs why not.
     static bool createDirectories(const std::string& folder);
 
-    // Replaces the file at path so that a crash at any instant leaves either
-    // the old or the new content: write "<path>.tmp", fsync, rename over
-    // path, fsync the folder. False, logged, when any step fails (the old
-    // file is then untouched).
-    static bool writeFileAtomically(const std::string& path, const std::string& data);
+    // The writer every file of the reader's goes through (AtomicFileWriter).
+    [[nodiscard]] AtomicFileWriter getFileWriter() const { return AtomicFileWriter(*calls_); }
+    // The system calls that writer uses: the real ones unless a test hands in
+    // its own (which must outlive every writer taken from here).
+    void setFileSystemCalls(FileSystemCalls& calls) { calls_ = &calls; }
+    // The process-wide instance's writer, for callers that hold no FileUtils.
+    static bool writeFileAtomically(const std::string& path, const std::string& data) {
+        return getInstance().getFileWriter().write(path, data);
+    }
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
@@ -82,6 +91,7 @@ private:
     Host host_;
     std::vector<std::string> roots_;
     std::string writablePath_;
+    FileSystemCalls* calls_ = &FileSystemCalls::real();
 };
 
 }  // namespace vesu

@@ -63,6 +63,20 @@ bool HttpClient::isSupportedUrl(const std::string& url) {
     return false;
 }
 
+bool HttpClient::isWellFormedUrl(const std::string& url) {
+    if (!isSupportedUrl(url)) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    char* host = nullptr;
+    bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && host[0] != '\0';
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 bool HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) {
         Log::error("HTTP: send called with no request");
@@ -80,6 +94,7 @@ bool HttpClient::send(std::shared_ptr<HttpRequest> request) {
         response->setErrorText(std::string("refused: ") + why);
         completions_.push_back({std::move(request), std::move(response)});
         changed_.notify_all();
+        if (completionListener_) completionListener_();
         return false;
     }
     waiting_.push_back(std::move(request));
@@ -190,6 +205,12 @@ void HttpClient::queueCompletion(Completion completion) {
     if (stopping_) return;
     completions_.push_back(std::move(completion));
     changed_.notify_all();
+    if (completionListener_) completionListener_();
+}
+
+void HttpClient::setCompletionListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    completionListener_ = std::move(listener);
 }
 
 void HttpClient::dispatchCompletions() {

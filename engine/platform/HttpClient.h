@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,6 +50,10 @@ public:
 
     // Engine thread: runs the handlers of every response queued so far.
     void dispatchCompletions();
+    // Called on the thread that queues a response (the worker, or send's
+    // caller for a refused URL), under the client's lock: it must not call the
+    // client. A resting host wakes for the dispatch. Any thread; null for none.
+    void setCompletionListener(std::function<void()> listener);
 
     // Engine thread. Safe to call more than once.
     void shutdown();
@@ -61,6 +66,10 @@ public:
     const HttpClientOptions& getOptions() const { return options_; }
 
     static bool isSupportedUrl(const std::string& url);
+    // An http:// or https:// address that parses whole as a URL with a host
+    // (no blanks, control characters or stray text), as an address given by
+    // a person is checked before it is used.
+    static bool isWellFormedUrl(const std::string& url);
 
 private:
     struct Transfer;
@@ -81,6 +90,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> active_;  // worker only
 
     mutable std::mutex mutex_;
+    std::function<void()> completionListener_;  // guarded by mutex_
     mutable std::condition_variable changed_;
     std::deque<std::shared_ptr<HttpRequest>> waiting_;
     std::deque<Completion> completions_;

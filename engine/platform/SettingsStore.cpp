@@ -91,17 +91,13 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::moveAside(const std::string& reason) {
-    std::string aside;
-    for (int n = 1; n < 1000; ++n) {
-        aside = filePath_ + ".damaged-" + std::to_string(n);
-        if (!pathExists(aside)) break;
-    }
-    if (::rename(filePath_.c_str(), aside.c_str()) == 0) {
+    std::string aside = FileUtils::getInstance().getFileWriter().setAside(filePath_);
+    if (!aside.empty()) {
         Log::error("STORE: settings file %s is damaged: %s; moved it to %s and started from defaults",
                    filePath_.c_str(), reason.c_str(), aside.c_str());
     } else {
-        Log::error("STORE: settings file %s is damaged: %s; could not move it aside (%s); started from defaults",
-                   filePath_.c_str(), reason.c_str(), std::strerror(errno));
+        Log::error("STORE: settings file %s is damaged: %s; could not move it aside; started from defaults",
+                   filePath_.c_str(), reason.c_str());
     }
     values_ = Json::Value(Json::objectValue);
 }
@@ -175,7 +171,7 @@ bool SettingsStore::flush() {
     builder["emitUTF8"] = true;
     std::string text = Json::writeString(builder, values_);
     text += '\n';
-    if (!FileUtils::writeFileAtomically(filePath_, text)) {
+    if (!FileUtils::getInstance().getFileWriter().write(filePath_, text)) {
         Log::error("STORE: flush of %s failed; the previous file is kept", filePath_.c_str());
         return false;
     }

@@ -305,6 +305,7 @@ unsigned Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !running_);
+    scheduler().setRest(this, "", [this] { return getUpdateRest(); });
 }
 
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
@@ -319,6 +320,9 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> step,
 }
 
 void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
+void Node::setStepRest(const std::string& key, Scheduler::Rest rest) {
+    scheduler().setRest(this, key, std::move(rest));
+}
 void Node::unscheduleAllSelectors() { scheduler().unscheduleTimersForTarget(this); }
 bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(this, key); }
 

@@ -151,6 +151,10 @@ public:
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) {}
+    // How long update() can go without a frame (Scheduler::Rest), asked after
+    // each frame: 0, the default, it changes something every frame; a node
+    // whose update only counts time, or waits for input, says so.
+    [[nodiscard]] virtual float getUpdateRest() const { return 0; }
     void schedule(const std::string& key, std::function<void(float)> step, float interval = 0,
                   unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(const std::string& key, std::function<void(float)> step, float delay);
@@ -176,6 +180,12 @@ public:
     template <typename T>
     [[nodiscard]] bool isScheduled(void (T::*method)(float)) const {
         return isScheduled(selectorKey(method));
+    }
+    // How long a scheduled per-frame step can go without a frame (Scheduler::setRest).
+    void setStepRest(const std::string& key, Scheduler::Rest rest);
+    template <typename T>
+    void setStepRest(void (T::*method)(float), Scheduler::Rest rest) {
+        setStepRest(selectorKey(method), std::move(rest));
     }
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();

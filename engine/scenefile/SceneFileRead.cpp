@@ -82,6 +82,7 @@ Node* SceneFileRead::build(const Json::Value& document) {
     resolveSelectors();
     buildTimelines(document);
     startAutoplay(document);
+    if (session_.fileStack.size() == 1 && reader_.placement_) reader_.placement_(root_);
     tellListeners();
     return root_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,13 @@ public:
     [[nodiscard]] TimelinePlayer* getTimelinePlayer() const { return player_; }
     [[nodiscard]] NodeLoaderLibrary* getLoaderLibrary() const { return library_; }
 
+    // Called with the root of each file read on its own (not of its
+    // sub-files) once its tree is built, bound and its timelines started, and
+    // before its owners are told it has loaded: a place for the caller to
+    // move nodes (for the screen's shape) before the owners read them.
+    using Placement = std::function<void(Node* root)>;
+    void setPlacement(Placement placement) { placement_ = std::move(placement); }
+
 private:
     friend class SceneFileRead;
 
@@ -85,6 +93,7 @@ private:
 
     NodeLoaderLibrary* library_ = nullptr;  // retained
     TimelinePlayer* player_ = nullptr;      // NOTE: not retained
+    Placement placement_;
 };
 
 }  // namespace vesu

@@ -1,5 +1,7 @@
 #include "engine/scenefile/TimelinePlayer.h"
 
+#include <algorithm>
+
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -131,6 +133,16 @@ void TimelinePlayer::scheduleSteps() {
     if (scheduler.isScheduled(this, kStepKey)) return;
     // NOTE: the scheduler does not retain its targets; the destructor unschedules.
     scheduler.schedule(this, kStepKey, [this](float dt) { step(dt); }, 0, Scheduler::kRepeatForever, 0, false);
+    scheduler.setRest(this, kStepKey, [this] { return restSeconds(); });
+}
+
+float TimelinePlayer::restSeconds() const {
+    if (!running_ || !root_ || !root_->isRunning()) return Scheduler::kUntilInput;
+    double until = running_->duration;
+    if (nextCallback_ < running_->callbacks.size())
+        until = std::min(until, running_->callbacks[nextCallback_].time);
+    for (const TimelineTrack& track : running_->tracks) until = std::min(until, track.steadyUntil(elapsed_));
+    return float(std::max(0.0, until - elapsed_));
 }
 
 void TimelinePlayer::unscheduleSteps() {

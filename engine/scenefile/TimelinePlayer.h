@@ -69,6 +69,9 @@ public:
 
     // One step of dt seconds (the scheduler calls it; tests may too).
     void step(float dt);
+    // How long the steps can go without a frame (Scheduler::Rest): until the
+    // next track moves, the next callback or the end of the running timeline.
+    [[nodiscard]] float restSeconds() const;
 
 private:
     [[nodiscard]] const Timeline* find(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/base/NamedValue.h"
@@ -78,6 +79,21 @@ TimelineTrack::Value TimelineTrack::valueAt(double time) const {
     Value value{};
     for (int i = 0; i < 4; ++i) value[i] = from.value[i] + (to.value[i] - from.value[i]) * eased;
     return value;
+}
+
+double TimelineTrack::steadyUntil(double time) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (keyframes_.empty() || !node_) return kNever;
+    auto next = std::upper_bound(keyframes_.begin(), keyframes_.end(), time,
+                                 [](double t, const Keyframe& k) { return t < k.time; });
+    if (next == keyframes_.end()) return kNever;  // the last value holds
+    // From the segment `time` lies in (before the first keyframe, the first value holds until it).
+    for (auto from = next == keyframes_.begin() ? next : next - 1; from + 1 != keyframes_.end(); ++from) {
+        if ((from + 1)->value == from->value) continue;
+        // Visibility changes at the next keyframe; the other properties move from this one.
+        return std::max(property_ == Property::Visible ? (from + 1)->time : from->time, time);
+    }
+    return kNever;
 }
 
 void TimelineTrack::apply(double time) const {

@@ -43,6 +43,11 @@ public:
     // The value at `time` seconds: the first keyframe's before it, the last
     // one's after it, eased in between.
     [[nodiscard]] Value valueAt(double time) const;
+    // The first time from `time` on at which the value differs from its value
+    // at `time` (a track that holds still, as between keyframes of the same
+    // value, needs no frames); `time` while it moves; infinity once it holds
+    // for good or has no keyframes or node.
+    [[nodiscard]] double steadyUntil(double time) const;
     // Sets the node's property to valueAt(time). No keyframes: nothing.
     void apply(double time) const;
 

@@ -1,12 +1,15 @@
 // The catalogue of other books against the project's own catalogue server:
 // the first fetch, the comparison with the cached copy, the covers, the
 // restart and foreground refreshes, and every fault mode of the server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -18,11 +21,13 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/CatalogueFixture.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/LocalCatalogueServer.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -37,6 +42,7 @@ using book::testkit::writePicture;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::LocalCatalogueServer;
+using vesu::testkit::FaultyFileSystem;
 using vesu::testkit::LogCapture;
 namespace fs = std::filesystem;
 
@@ -374,6 +380,151 @@ TEST(Catalogue, ACoverThatFailsLeavesNoPictureUnderItsName) {
     EXPECT_EQ(sandbox.files(), (std::vector<std::string>{"dlc.txt", "good.png", "kept.png"}));
 }
 
+// A shorter catalogue makes every cover come again, over the ones on disk.
+TEST(Catalogue, AFailingDiskKeepsTheCachedCatalogueAndCoversByteForByte) {
+    ServerFolder server(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
+    LocalCatalogueServer catalogue(server.path());
+    for (FaultyFileSystem::Fault fault : vesu::testkit::kEveryWriteFault) {
+        SCOPED_TRACE(FaultyFileSystem::nameOf(fault));
+        Sandbox sandbox;
+        sandbox.cache(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+        std::map<std::string, std::string> before;
+        for (const std::string& name : sandbox.files()) before[name] = readFile(sandbox.data + "/" + name);
+        inFreshProcess([&] {
+            FaultyFileSystem disk(fault, sandbox.data + "/");
+            vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+            LogCapture log;
+            BookHarness book(sandbox.data);
+            launchAgainst(book, log, catalogue.url(), {"alpha.png completed", "beta.jpg completed", "gamma.png completed"});
+            for (const char* cover : {"alpha.png", "beta.jpg", "gamma.png"})
+                EXPECT_TRUE(log.contains(std::string("FAILED SAVE ") + cover + " to " + sandbox.data + "/" + cover));
+            EXPECT_TRUE(log.contains("CANNOT CREATE FILE PATH = \n" + sandbox.data + "/dlc.txt \n"));
+            vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+        });
+        for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(sandbox.data + "/" + name), bytes) << name;
+        EXPECT_EQ(sandbox.files().size(), before.size()) << "no temporary left behind";
+    }
+}
+
+TEST(Catalogue, ACoverThatWasNotWrittenIsFetchedAgainAtTheNextStart) {
+    ServerFolder server(kFour, {"alpha.png", "beta.jpg", "gamma.png", "delta.png"});
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    sandbox.cache(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
+    inFreshProcess([&] {
+        FaultyFileSystem disk(FaultyFileSystem::Fault::NoSpaceMidway, sandbox.data + "/delta.png");
+        vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("FAILED SAVE delta.png to " + sandbox.data + "/delta.png"));
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+    });
+    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), kFour);
+    EXPECT_FALSE(fs::exists(sandbox.data + "/delta.png"));
+    inFreshProcess([&] {
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = delta.png"));
+    });
+    EXPECT_FALSE(vesu::Image::loadFromFile(sandbox.data + "/delta.png").isEmpty());
+
+    // An empty file, as an earlier build left after a failed write, is no cover either.
+    writeFile(sandbox.data + "/delta.png", "");
+    inFreshProcess([&] {
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"delta.png completed"});
+        EXPECT_TRUE(log.contains("IMAGE IS NOT AVAILABLE! RE-DOWNLOADING = delta.png"));
+    });
+    EXPECT_FALSE(vesu::Image::loadFromFile(sandbox.data + "/delta.png").isEmpty());
+}
+
+TEST(Catalogue, CoversAreFetchedForTheFirstThirtyBooksOnly) {
+    std::vector<std::string> books, covers;
+    for (int id = 1; id <= 40; ++id) {
+        covers.push_back("book" + std::to_string(id) + ".png");
+        books.push_back(entry(id, covers.back()));
+    }
+    const std::string served = catalogueOf(books);
+    ServerFolder server(served, covers);
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "next start");
+        inFreshProcess([&] {
+            LogCapture log;
+            BookHarness book(sandbox.data);
+            SceneManager* manager = launchAgainst(book, log, catalogue.url(), start == 0 ? std::vector<std::string>{"book30.png completed"} : std::vector<std::string>{});
+            stepAWhile(book);
+            EXPECT_EQ(manager->getCatalogue().size(), 40u) << "every book keeps its place";
+            EXPECT_EQ(manager->getCatalogue()[35].IMG_URL, "book36.png");
+            EXPECT_FALSE(log.contains("RE-DOWNLOADING")) << "the books past thirty are not asked again";
+        });
+    }
+    std::vector<std::string> asked = catalogue.coverRequests();
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> first(covers.begin(), covers.begin() + 30);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(asked, first);
+    EXPECT_EQ(readFile(sandbox.data + "/dlc.txt"), served) << "the stored list is the catalogue as served";
+    EXPECT_FALSE(fs::exists(sandbox.data + "/book31.png"));
+}
+
+// Records the thread each file of the data folder is written from.
+class WriterThreads : public vesu::FileSystemCalls {
+public:
+    explicit WriterThreads(std::string folder) : folder_(std::move(folder)) {}
+    int open(const std::string& path, int flags, int mode, int& fd) override {
+        if ((flags & O_ACCMODE) != O_RDONLY && path.rfind(folder_, 0) == 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            threads_[path] = std::this_thread::get_id();
+        }
+        return real().open(path, flags, mode, fd);
+    }
+    std::thread::id of(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return threads_[path];
+    }
+
+private:
+    std::string folder_;
+    std::mutex mutex_;
+    std::map<std::string, std::thread::id> threads_;
+};
+
+TEST(Catalogue, LargeCoversAreReducedToTheShelfsNeedOffTheEngineThread) {
+    const std::string served = catalogueOf({entry(1, "wide.png"), entry(2, "tall.jpg"), entry(3, "small.png")});
+    ServerFolder server(served, {"small.png"});
+    vesu::Image wide(3000, 2000), tall(1100, 2100);
+    wide.fill({200, 80, 40, 255});
+    tall.fill({40, 80, 200, 255});
+    ASSERT_TRUE(wide.saveToFile(server.path() + "/res/wide.png"));
+    ASSERT_TRUE(tall.saveToFile(server.path() + "/res/tall.jpg"));
+    LocalCatalogueServer catalogue(server.path());
+    Sandbox sandbox;
+    inFreshProcess([&] {
+        WriterThreads threads(sandbox.data + "/");
+        vesu::FileUtils::getInstance().setFileSystemCalls(threads);
+        LogCapture log;
+        BookHarness book(sandbox.data);
+        launchAgainst(book, log, catalogue.url(), {"wide.png completed", "tall.jpg completed", "small.png completed"});
+        for (const char* cover : {"wide.png", "tall.jpg", "small.png"})
+            EXPECT_NE(threads.of(sandbox.data + "/" + cover + ".tmp"), std::this_thread::get_id()) << cover;
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+    });
+    const struct {
+        const char* name;
+        int width, height;
+    } stored[] = {{"wide.png", 1000, 667}, {"tall.jpg", 275, 525}, {"small.png", 24, 18}};
+    for (const auto& cover : stored) {
+        vesu::Image picture = vesu::Image::loadFromFile(sandbox.data + "/" + cover.name);
+        EXPECT_EQ(picture.getWidth(), cover.width) << cover.name;
+        EXPECT_EQ(picture.getHeight(), cover.height) << cover.name;
+    }
+}
+
 // Every file the book keeps in its data folder is one a cover may not take.
 TEST(Catalogue, NoCoverNameMayBeAFileOfTheBook) {
     ServerFolder server(kThree, {"alpha.png", "beta.jpg", "gamma.png"});
@@ -420,12 +571,13 @@ TEST(CoverFile, OnlyPlainFileNamesAreCovers) {
                              "dlc.txt.tmp",
                              "profile_pic.png",
                              "Profile_Pic.PNG",
-                             "profile_pic.partial.png",
+                             "profile_pic.png.tmp",
+                             "profile_pic.png.damaged-1",
+                             "dlc.txt.damaged-2",
                              "settings.json",
                              "settings.json.tmp",
                              "settings.json.damaged-3",
-                             "dlc-cover.partial.png",
-                             "dlc-cover.partial.jpg"})
+                             "settings.json.tmp.damaged-1"})
         EXPECT_FALSE(CoverFile::isPlainFileName(name)) << name;
 }
 

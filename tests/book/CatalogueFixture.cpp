@@ -26,8 +26,8 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-void writePicture(const std::string& path, vesu::Color4B colour) {
-    vesu::Image picture(24, 18);
+void writePicture(const std::string& path, vesu::Color4B colour, int width, int height) {
+    vesu::Image picture(width, height);
     picture.fill(colour);
     ASSERT_TRUE(picture.saveToFile(path)) << path;
 }
@@ -45,10 +45,11 @@ std::string catalogueOf(const std::vector<std::string>& books) {
     return text + "]";
 }
 
-ServerFolder::ServerFolder(const std::string& index, const std::vector<std::string>& covers) {
+ServerFolder::ServerFolder(const std::string& index, const std::vector<std::string>& covers, int coverWidth,
+                           int coverHeight) {
     writeFile(folder.path() + "/index.json", index);
     std::filesystem::create_directories(folder.path() + "/res");
-    for (const std::string& cover : covers) writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255});
+    for (const std::string& cover : covers) writePicture(folder.path() + "/res/" + cover, {70, 140, 200, 255}, coverWidth, coverHeight);
 }
 
 bool stepUntilLogged(BookHarness& book, const vesu::testkit::LogCapture& log, const std::vector<std::string>& lines,
@@ -57,11 +58,15 @@ bool stepUntilLogged(BookHarness& book, const vesu::testkit::LogCapture& log, co
     auto allLogged = [&] {
         return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return log.contains(l); });
     };
-    while (!allLogged()) {
+    // A cover's response is in when it is logged; it is on disk once the
+    // cover writer has stored it and a frame has taken the outcome.
+    auto storing = [] { return SceneManager::getInstance() && SceneManager::getInstance()->isStoringCovers(); };
+    while (!allLogged() || storing()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         book.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    book.step();
     return true;
 }
 

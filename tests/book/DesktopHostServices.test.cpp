@@ -14,6 +14,8 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/DedicationDouble.h"
 #include "tests/book/FreshProcess.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -112,11 +114,14 @@ TEST(DesktopRecorder, AnUnwritableDataFolderKeepsTheGreetingRecordedBefore) {
         JNICalls::startRecord();
         JNICalls::stopRecord();
         std::string before = readFile(VoiceRecorder::filePath());
-        std::filesystem::create_directory(VoiceRecorder::filePath() + ".tmp");  // stands where the new file goes
+        vesu::testkit::FaultyFileSystem readOnly(vesu::testkit::FaultyFileSystem::Fault::ReadOnlyFolder,
+                                                  data.path() + "/");
+        vesu::FileUtils::getInstance().setFileSystemCalls(readOnly);
         vesu::testkit::LogCapture log;
         JNICalls::startRecord();
         book.advance(0.2f);
         JNICalls::stopRecord();
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
         EXPECT_TRUE(log.contains("the greeting recorded before stays"));
         EXPECT_EQ(readFile(VoiceRecorder::filePath()), before);
         EXPECT_TRUE(JNICalls::checkRecord());

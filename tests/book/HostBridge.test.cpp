@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Classes/ImagePicker.h"
+#include "Classes/PhotoFrame.h"
 #include "Classes/SceneManager.h"
 #include "ZvNative/HostCallbacks.h"
 #include "ZvNative/ZvNativeCalls.h"
@@ -17,6 +18,8 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/DedicationDouble.h"
 #include "tests/book/FreshProcess.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -143,13 +146,29 @@ TEST(HostCallbacks, RecordingAnswersReachOnlyADedicationPageOnScreen) {
     });
 }
 
-TEST(ImagePicker, ScalesAFreshPhotoByItsFrame) {
+// A fresh photo fills the dedication page's frame at once and is cut to it,
+// as the page shows it after a restart: wide, tall and square.
+TEST(ImagePicker, AFreshPhotoFillsItsFrameAndIsCutToIt) {
     const struct {
-        vesu::Size size;
-        float scale;
-    } cases[] = {{{400, 300}, 0.81f}, {{300, 400}, 242.0f / 300}, {{500, 500}, 243.0f / 500}, {{0, 0}, 0}};
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(ImagePicker::pickedPhotoScale(c.size), c.scale) << c.size.width << " x " << c.size.height;
+        int width, height;
+    } photos[] = {{600, 300}, {300, 450}, {420, 420}};
+    for (const auto& p : photos) {
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path(), 1366, 768, true);
+            DedicationDouble* page = bootWithPage(book);
+            std::string file = writePicture(data, "chosen.png", p.width, p.height);
+            pickPhoto(book, page, file);
+            vesu::Sprite* shown = ImagePicker::getLastSprite();
+            ASSERT_NE(shown, nullptr);
+            const float side = float(std::min(p.width, p.height));
+            EXPECT_EQ(shown->getContentSize(), vesu::Size(side, side)) << p.width << " x " << p.height;
+            EXPECT_FLOAT_EQ(shown->getScale(), PhotoFrame::kSide / side);
+            vesu::Image stored = vesu::Image::loadFromFile(data.path() + "/profile_pic.png");
+            EXPECT_EQ(stored.getWidth(), p.width) << "the stored photo is the whole picture";
+            EXPECT_EQ(stored.getHeight(), p.height);
+        });
+    }
 }
 
 TEST(ImagePicker, APictureBecomesTheSavedPhotoAndDeletingBringsTheDefaultBack) {
@@ -168,7 +187,7 @@ TEST(ImagePicker, APictureBecomesTheSavedPhotoAndDeletingBringsTheDefaultBack) {
         vesu::Sprite* photo = manager->getProfilePic();
         EXPECT_EQ(photo, ImagePicker::getLastSprite());
         EXPECT_EQ(photo->getContentSize().width, 300);
-        EXPECT_FLOAT_EQ(photo->getScale(), 242.0f / 300);
+        EXPECT_FLOAT_EQ(photo->getScale(), 500.0f / 300) << "it fills the frame";
         EXPECT_EQ(photo->getParent(), page->getPhoto());
         EXPECT_TRUE(manager->isPhotoStored());
         EXPECT_EQ(vesu::Image::loadFromFile(data.path() + "/profile_pic.png").getWidth(), 300);
@@ -212,17 +231,20 @@ TEST(ImagePicker, BadPicturesLeaveThePhotoAsItWas) {
     });
 }
 
-TEST(ImagePicker, AnUnwritableDataFolderKeepsTheStoredPhoto) {
+TEST(ImagePicker, AFullDiskKeepsTheStoredPhoto) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
         DedicationDouble* page = bootWithPage(book);
         pickPhoto(book, page, writePicture(data, "first.png", 400, 300));
         std::string stored = readBytes(data.path() + "/profile_pic.png");
-        // Even root cannot write a file where a folder stands.
-        std::filesystem::create_directory(data.path() + "/profile_pic.partial.png");
+        std::string second = writePicture(data, "second.png", 640, 480);
+        vesu::testkit::FaultyFileSystem fullDisk(vesu::testkit::FaultyFileSystem::Fault::NoSpaceMidway,
+                                                   data.path() + "/");
+        vesu::FileUtils::getInstance().setFileSystemCalls(fullDisk);
         vesu::testkit::LogCapture log;
-        pickPhoto(book, page, writePicture(data, "second.png", 640, 480));
+        pickPhoto(book, page, second);
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
         EXPECT_TRUE(log.contains("saveImage: could not write"));
         EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), stored);
         EXPECT_TRUE(SceneManager::getInstance()->isPhotoStored());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,10 +14,13 @@
 
 #include "Classes/CatalogueLinks.h"
 #include "Classes/CatalogueServer.h"
+#include "Classes/CatalogueUpdate.h"
 #include "Classes/Library.h"
+#include "Classes/LibraryLayout.h"
 #include "Classes/PageParent.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
+#include "Classes/VisibleRect.h"
 #include "desktop/bridge/DesktopServices.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/gfx/Image.h"
@@ -117,7 +121,8 @@ struct ServedBooks {
     }
     [[nodiscard]] std::vector<std::string> coversCompleted() const {
         std::vector<std::string> lines;
-        for (const std::string& cover : covers) lines.push_back(cover + " completed");
+        for (size_t i = 0; i < covers.size() && i < size_t(CatalogueUpdate::kMaxCovers); ++i)
+            lines.push_back(covers[i] + " completed");
         return lines;
     }
 };
@@ -137,9 +142,9 @@ Library* openShelfFromTheParentsPage(BookHarness& book) {
 // process, waits for every cover and runs body(book, shelf) on the shelf
 // opened from the parents' page.
 template <typename Body>
-void onShelfOf(int books, Body body, int frameWidth = 1366, int frameHeight = 768) {
+void onShelfOf(int books, Body body, int frameWidth = 1366, int frameHeight = 768, vesu::Size cover = {24, 18}) {
     ServedBooks served(books);
-    ServerFolder folder(catalogueOf(served.entries), served.covers);
+    ServerFolder folder(catalogueOf(served.entries), served.covers, int(cover.width), int(cover.height));
     LocalCatalogueServer server(folder.path());
     DataFolder data;
     inFreshProcess([&] {
@@ -175,8 +180,9 @@ TEST(Library, ShelvesBackgroundsAndTheScrollRangeFollowTheNumberOfBooks) {
     };
     const Case cases[] = {
         {3, {}, {}, 0},
-        {4, {90}, {-768}, -10},
-        {10, {90, -180, -450}, {-768}, -550},
+        // The limit lets the last row's buttons rise 20 points above the screen's bottom (LibraryLayout).
+        {4, {90}, {-768}, -387},
+        {10, {90, -180, -450}, {-768}, -657},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.books);
@@ -272,14 +278,75 @@ TEST(Library, TheWallScrollsOnlyStrictlyInsideItsRange) {
             EXPECT_FLOAT_EQ(root->getPositionY(), 484);
             drag(book, Point(kWallX, 300), Point(kWallX, 365));
             EXPECT_FLOAT_EQ(root->getPositionY(), 549);
+            drag(book, Point(kWallX, 300), Point(kWallX, 407));
+            EXPECT_FLOAT_EQ(root->getPositionY(), 656);
             drag(book, Point(kWallX, 300), Point(kWallX, 301));
-            EXPECT_FLOAT_EQ(root->getPositionY(), 549) << "550 is outside; the move is ignored, not clamped";
-            drag(book, Point(kWallX, 400), Point(kWallX, 236));
+            EXPECT_FLOAT_EQ(root->getPositionY(), 656) << "657 is outside; the move is ignored, not clamped";
+            drag(book, Point(kWallX, 400), Point(kWallX, 129));
             EXPECT_FLOAT_EQ(root->getPositionY(), 385);
             drag(book, Point(kWallX, 400), Point(kWallX, 399));
             EXPECT_FLOAT_EQ(root->getPositionY(), 385) << "384 is outside too";
         }, c.frameWidth, c.frameHeight);
     }
+}
+
+// However many books, the wall rises until the last row's buttons stand
+// whole on the screen, 20 points above its bottom, and no further.
+TEST(Library, TheLastRowsButtonsCanBeScrolledWhollyOnScreen) {
+    struct Case {
+        int books;
+        int frameWidth, frameHeight;
+    };
+    for (const Case& c : {Case{4, 1366, 768}, Case{7, 1366, 768}, Case{10, 1366, 768}, Case{10, 2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.books) + " books at " + std::to_string(c.frameWidth));
+        onShelfOf(c.books, [&](BookHarness& book, Library* library) {
+            vesu::Node* root = library->getMember("m_sprRoot");
+            const vesu::Rect screen = VisibleRect::getVisibleRect();
+            for (float step : {50.0f, 10.0f, 1.0f}) {
+                for (int guard = 0; guard < 200; ++guard) {
+                    const float before = root->getPositionY();
+                    drag(book, Point(kWallX, screen.getMidY()), Point(kWallX, screen.getMidY() + step));
+                    if (root->getPositionY() == before) break;
+                }
+            }
+            Shelf shelf(library);
+            ASSERT_EQ(shelf.buttons.size(), size_t(c.books));
+            float lowest = screen.getMaxY();
+            for (vesu::MenuItemImage* button : shelf.buttons) {
+                const vesu::Rect box = button->getBoundingBox();
+                lowest = std::min(lowest, button->getParent()->convertToWorldSpace(box.origin).y);
+            }
+            EXPECT_GE(lowest, screen.getMinY() + 20 - 0.01f) << "the wall stopped at " << root->getPositionY();
+            EXPECT_LE(lowest, screen.getMinY() + 22) << "and no higher than the margin asks";
+        }, c.frameWidth, c.frameHeight);
+    }
+}
+
+// Covers of the demo catalogue's size (260 x 208) on two rows, all new: the
+// second row's covers and badges stay below the first row's buttons, and the
+// buttons still lie under the covers and badges (the sprites are drawn last).
+TEST(Library, TheSecondRowKeepsOffTheFirstRowsButtons) {
+    onShelfOf(6, [](BookHarness&, Library* library) {
+        Shelf shelf(library);
+        ASSERT_EQ(shelf.buttons.size(), 6u);
+        std::vector<vesu::Sprite*> secondRow;
+        for (vesu::Node* part : library->getBookLayer()->getChildren())
+            if (!dynamic_cast<vesu::Menu*>(part))
+                for (vesu::Node* child : part->getChildren())
+                    if (auto* sprite = dynamic_cast<vesu::Sprite*>(child); sprite && sprite->getPositionY() < 200)
+                        if (sprite->getPositionY() > 36 + 20) secondRow.push_back(sprite);  // covers and badges, not plates
+        EXPECT_EQ(secondRow.size(), 6u) << "three covers and three badges";
+        for (int first = 0; first < 3; ++first) {
+            const vesu::Rect button = shelf.button(first)->getBoundingBox();
+            for (vesu::Sprite* sprite : secondRow)
+                EXPECT_FALSE(sprite->getBoundingBox().intersectsRect(button))
+                    << "a second-row picture at (" << sprite->getPositionX() << ", " << sprite->getPositionY()
+                    << ") lies over book " << first << "'s button at " << button.getMinY() << " to " << button.getMaxY();
+        }
+        const auto& parts = library->getBookLayer()->getChildren();
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_NE(dynamic_cast<vesu::Menu*>(parts[0]), nullptr) << "the buttons are drawn first";
+    }, 1366, 768, vesu::Size(260, 208));
 }
 
 TEST(Library, EachBookCarriesTheButtonOrPlateItsAppAndLinkCall) {
@@ -457,7 +524,7 @@ TEST(Library, TheShelfSurvivesEveryFaultOfTheServer) {
         {"deep", true, {}, 5, 5, 1, 0},
         {"own-package", true, {}, 5, 5, 1, 0},
         {"traversal", true, {"fine.png completed"}, 9, 1, 0, 1},
-        {"reserved", true, {"fine.png completed"}, 15, 1, 0, 1},
+        {"reserved", true, {"fine.png completed"}, 17, 1, 0, 1},
         {"null-links", true, {"nolink.png completed", "nothing.png completed", "web.png completed"}, 3, 3, 2, 3},
     };
     for (const Case& c : cases) {
@@ -505,4 +572,21 @@ TEST(Library, TheWallPictureStacksWithoutASeam) {
     double largestInside = 0;
     for (int y = 0; y + 1 < wall.getHeight(); ++y) largestInside = std::max(largestInside, rowDifference(y, y + 1));
     EXPECT_LE(rowDifference(wall.getHeight() - 1, 0), largestInside);
+}
+
+// Covers are fetched for the first thirty books; the ones after them stand
+// in their places with the shelf's stand-in cover.
+TEST(Library, BooksPastTheThirtyFetchedCoversStandWithTheDefaultCover) {
+    onShelfOf(33, [](BookHarness&, Library* library) {
+        Shelf shelf(library);
+        EXPECT_EQ(library->getCatalogue().size(), 33u);
+        EXPECT_EQ(shelf.covers.size(), 33u);
+        ASSERT_NE(shelf.cover(5), nullptr);
+        EXPECT_TRUE(holds(pathOf(shelf.cover(5)), "cover6.png"));
+        for (int index : {30, 31, 32}) {
+            ASSERT_NE(shelf.cover(index), nullptr) << index;
+            EXPECT_TRUE(holds(pathOf(shelf.cover(index)), "cover_default")) << index;
+            EXPECT_EQ(shelf.cover(index)->getPosition(), LibraryLayout::coverPosition(index)) << index;
+        }
+    });
 }

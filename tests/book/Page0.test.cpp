@@ -11,6 +11,7 @@
 #include "Classes/ImagePicker.h"
 #include "Classes/MainMenuScene.h"
 #include "Classes/Page0.h"
+#include "Classes/PhotoFrame.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/VisibleRect.h"
@@ -21,6 +22,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
@@ -29,6 +31,7 @@
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
 #include "tests/book/PageDriver.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::AnalyticsLog;
@@ -36,6 +39,7 @@ using book::testkit::BookHarness;
 using book::testkit::DataFolder;
 using book::testkit::inFreshProcess;
 using book::testkit::PageDriver;
+using vesu::testkit::FaultyFileSystem;
 using vesu::Point;
 
 namespace {
@@ -178,6 +182,30 @@ TEST(Page0, TheNameTakesTwentyCharactersAndANewlineClosesTheKeyboard) {
             EXPECT_EQ(storedName(data), twenty) << kind.what;
         });
     }
+}
+
+// Twenty of the widest letter stay on the name's line: not over the crown
+// before it, not past the dotted line's end.
+TEST(Page0, ALongNameShrinksToItsLine) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        Page0* page = openPage(book);
+        ASSERT_NE(page, nullptr);
+        tap(book, page, "labelName");
+        const vesu::Rect line = member(page, "labelName")->getBoundingBox();
+        vesu::TextField* field = page->getNameField();
+        keyboard().insertText("Ombrasi");
+        book.step();
+        EXPECT_FLOAT_EQ(field->getScaleX(), member(page, "labelName")->getScaleX()) << "a short name keeps its size";
+        for (int i = 0; i < 13; ++i) keyboard().insertText("W");
+        book.step();
+        const vesu::Rect name = field->getBoundingBox();
+        EXPECT_GE(name.getMinX(), line.getMinX() - 0.5f);
+        EXPECT_LE(name.getMaxX(), line.getMaxX() + 0.5f);
+        EXPECT_LT(field->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(field->getScaleX(), field->getScaleY()) << "shrunk, not squashed";
+    });
 }
 
 TEST(Page0, TheNameIsStoredOnlyWhenTheKeyboardCloses) {
@@ -406,7 +434,7 @@ TEST(Page0, TheStoredPhotoIsScaledToFiveHundredOnItsShorterSide) {
     const struct {
         int width, height;
         float scale;
-    } photos[] = {{250, 250, 2.0f}, {1000, 500, 1.0f}, {400, 800, 1.25f}};
+    } photos[] = {{250, 250, 2.0f}, {1000, 500, 1.0f}, {400, 800, 1.25f}, {1200, 300, 500.0f / 300}};
     for (const auto& p : photos) {
         DataFolder data;
         writePicture(data, "profile_pic.png", p.width, p.height);
@@ -421,9 +449,44 @@ TEST(Page0, TheStoredPhotoIsScaledToFiveHundredOnItsShorterSide) {
             EXPECT_EQ(photo->getTag(), Page0::kPhotoTag);
             EXPECT_FLOAT_EQ(photo->getScale(), p.scale) << p.width << " x " << p.height;
             EXPECT_FLOAT_EQ(std::min(p.width, p.height) * photo->getScale(), 500.0f);
+            // Cut to the frame: its centred square, filling the frame's window and no more.
+            const float side = float(std::min(p.width, p.height));
+            EXPECT_EQ(photo->getContentSize(), vesu::Size(side, side)) << p.width << " x " << p.height;
+            EXPECT_EQ(photo->getTextureRect().origin, Point((p.width - side) / 2, (p.height - side) / 2));
+            vesu::Node* photoNode = member(page, "photo");
+            const vesu::Rect shown = PhotoFrame::touchArea(photoNode);
+            const vesu::Rect box = photo->getBoundingBox();
+            const Point low = photoNode->convertToWorldSpace(box.origin), high = photoNode->convertToWorldSpace(
+                                                                              Point(box.getMaxX(), box.getMaxY()));
+            const Point frameLow = photoNode->getParent()->convertToWorldSpace(shown.origin);
+            const Point frameHigh = photoNode->getParent()->convertToWorldSpace(Point(shown.getMaxX(), shown.getMaxY()));
+            EXPECT_NEAR(low.x, frameLow.x, 0.01f);
+            EXPECT_NEAR(low.y, frameLow.y, 0.01f);
+            EXPECT_NEAR(high.x, frameHigh.x, 0.01f);
+            EXPECT_NEAR(high.y, frameHigh.y, 0.01f);
         });
     }
-    EXPECT_EQ(Page0::photoScale(vesu::Size(0, 0)), 0.0f);
+    EXPECT_EQ(PhotoFrame::fill(nullptr), 0.0f);
+}
+
+// The default picture's camera badge (centred at (318, 318) of the 420 x 420
+// picture, 52 across its radius) is part of the photo button.
+TEST(Page0, TheCameraBadgeOpensThePhotoPicker) {
+    for (const Point at : {Point(318, 318), Point(350, 350), Point(290, 290)}) {
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path(), 1366, 768, true);
+            Page0* page = openPage(book);
+            ASSERT_NE(page, nullptr);
+            vesu::Sprite* picture = shownPhoto(page);
+            ASSERT_NE(picture, nullptr);
+            ASSERT_EQ(picture->getContentSize(), vesu::Size(420, 420));
+            const Point inPicture(at.x, 420 - at.y);  // the picture's rows run downwards
+            const Point onScreen = picture->convertToWorldSpace(inPicture);
+            PageDriver(book).tapAt(PageDriver::pixelsOf(onScreen));
+            EXPECT_EQ(host().getShownDialog(), "photo") << at.x << ", " << at.y;
+        });
+    }
 }
 
 TEST(Page0, ATouchOnThePhotoPicksAPictureAndDeletingItBringsTheDefaultBack) {
@@ -454,7 +517,7 @@ TEST(Page0, ATouchOnThePhotoPicksAPictureAndDeletingItBringsTheDefaultBack) {
     });
 }
 
-TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
+TEST(Page0, AFailingDiskLosesNeitherTheStoredPhotoNorTheGreetingNorTheSettings) {
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path(), 1366, 768, true);
@@ -462,25 +525,37 @@ TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
         ASSERT_NE(page, nullptr);
         pickPhoto(book, page, writePicture(data, "first.png", 320, 320));
         recordGreeting(book, page);
+        manager()->setUserName("Ayu");
+        manager()->saveAppData();
         const std::string photo = readBytes(data.path() + "/profile_pic.png");
         const std::string greeting = readBytes(VoiceRecorder::filePath());
+        const std::string settings = readBytes(data.path() + "/settings.json");
         ASSERT_FALSE(photo.empty());
         ASSERT_FALSE(greeting.empty());
-        // A folder stands where each new file would be written.
-        std::filesystem::create_directory(data.path() + "/profile_pic.partial.png");
-        std::filesystem::create_directory(VoiceRecorder::filePath() + ".tmp");
+        const std::string second = writePicture(data, "second.png", 640, 480);
 
-        vesu::testkit::LogCapture log;
-        pickPhoto(book, page, writePicture(data, "second.png", 640, 480));
-        EXPECT_TRUE(log.contains("saveImage: could not write"));
-        openRecordMenu(book, page);
-        ASSERT_TRUE(host().answer("again"));
-        book.advance(0.3f);
-        tap(book, page, "recordButton");
-        EXPECT_TRUE(log.contains("the greeting recorded before stays"));
-        EXPECT_EQ(page->getRecordState(), Page0::Recorded);
-        EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), photo);
-        EXPECT_EQ(readBytes(VoiceRecorder::filePath()), greeting);
+        for (FaultyFileSystem::Fault fault : vesu::testkit::kEveryWriteFault) {
+            SCOPED_TRACE(FaultyFileSystem::nameOf(fault));
+            FaultyFileSystem disk(fault, data.path() + "/");
+            vesu::FileUtils::getInstance().setFileSystemCalls(disk);
+            vesu::testkit::LogCapture log;
+            pickPhoto(book, page, second);
+            EXPECT_TRUE(log.contains("saveImage: could not write"));
+            openRecordMenu(book, page);
+            ASSERT_TRUE(host().answer("again"));
+            book.advance(0.3f);
+            tap(book, page, "recordButton");
+            EXPECT_TRUE(log.contains("the greeting recorded before stays"));
+            EXPECT_EQ(page->getRecordState(), Page0::Recorded);
+            manager()->setUserName("Budi");
+            manager()->saveAppData();
+            EXPECT_TRUE(log.contains("STORE: flush of " + data.path() + "/settings.json failed"));
+            vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
+            EXPECT_EQ(readBytes(data.path() + "/profile_pic.png"), photo);
+            EXPECT_EQ(readBytes(VoiceRecorder::filePath()), greeting);
+            EXPECT_EQ(readBytes(data.path() + "/settings.json"), settings);
+            manager()->setUserName("Ayu");
+        }
     });
     inFreshProcess([&] {
         BookHarness book(data.path());
@@ -489,6 +564,7 @@ TEST(Page0, AnUnwritableDataFolderLosesNeitherTheStoredPhotoNorTheGreeting) {
         ASSERT_NE(shownPhoto(page), nullptr);
         EXPECT_EQ(shownPhoto(page)->getContentSize().width, 320) << "the photo stored before";
         EXPECT_EQ(page->getRecordState(), Page0::Recorded);
+        EXPECT_EQ(manager()->getUserName(), "Ayu");
     });
 }
 

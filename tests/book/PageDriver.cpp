@@ -69,8 +69,10 @@ void PageDriver::drag(vesu::Point from, vesu::Point to, int steps) {
 }
 
 void PageDriver::curlForward() {
-    float w = VisibleRect::size().width;
-    drag(pixelsOf(vesu::Point(w - 30, 30)), pixelsOf(vesu::Point(w * 0.2f, 120)));
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    const float w = visible.size.width;
+    const vesu::Point corner(visible.getMaxX(), visible.getMinY());
+    drag(pixelsOf(corner + vesu::Point(-30, 30)), pixelsOf(corner + vesu::Point(-w * 0.8f, 120)));
     book_.step(int(w / TurnablePage::kTurnStep) + 4);
 }
 

@@ -55,12 +55,18 @@ TEST(Page1, TheLeafMovesOnceAndThePondsSendItAgain) {
         completePage1(book, pages);
         EffectLog effects;
         vesu::Node* leaf = member("leaf");
-        const bool leafOnPond = inPond(Point(leaf->getBoundingBox().getMidX(), leaf->getBoundingBox().getMidY()));
+        for (const char* pond : {"pond01", "pond02"})
+            EXPECT_FALSE(leaf->getBoundingBox().intersectsRect(member(pond)->getBoundingBox()))
+                << "the leaf lies on " << pond << ": one tap would be two targets";
+        const vesu::Rect box = leaf->getBoundingBox();
+        const Point corners[] = {box.origin, Point(box.getMaxX(), box.getMaxY()), Point(box.getMinX(), box.getMaxY()),
+                                 Point(box.getMaxX(), box.getMinY())};
+        for (const Point& corner : corners) EXPECT_FALSE(inPond(corner));
         pages.tap(leaf);
         EXPECT_TRUE(page1->isLeafMoved());
         EXPECT_TRUE(runs("leaf", "Move"));
         EXPECT_TRUE(runs("gabus", "Action"));
-        EXPECT_EQ(effects.count(sfx_sembur), leafOnPond ? 2u : 1u) << "a leaf on a pond counts the pond too";
+        EXPECT_EQ(effects.count(sfx_sembur), 1u) << "one tap on the leaf spurts once";
         const size_t before = effects.count(sfx_sembur);
         for (const char* pond : {"pond01", "pond02"}) {
             book.advance(8.0f);
@@ -77,9 +83,8 @@ TEST(Page1, BeforeTheLeafMovesThePondsDoNothing) {
     onPage(SceneList::Page1, [](BookHarness& book, PageDriver& pages, StoryPage* page) {
         completePage1(book, pages);
         EffectLog effects;
-        vesu::Node* pond = member("pond02");
-        if (pond->getBoundingBox().intersectsRect(member("leaf")->getBoundingBox())) pond = member("pond01");
-        pages.tap(pond);
+        pages.tap(member("pond01"));
+        pages.tap(member("pond02"));
         EXPECT_FALSE(static_cast<Page1*>(page)->isLeafMoved());
         EXPECT_EQ(effects.count(sfx_sembur), 0u);
     });

@@ -142,13 +142,14 @@ TEST(SceneManager, PicturesOfThePagesLeftBehindAreLetGo) {
 }
 
 // The scenes that are not story pages read ahead the scenes their buttons lead
-// to: a picture of the target is taken from a decode done ahead, not decoded
-// when the button is pressed.
+// to, and the title card the cover it hands over to: a picture of the target is
+// taken from a decode done ahead, not decoded when the button is pressed.
 TEST(SceneManager, TheScenesAButtonLeadsToAreDecodedAhead) {
     struct Case {
         SceneList from, to;
     };
-    const Case cases[] = {{SceneList::Credit, SceneList::PageParent},
+    const Case cases[] = {{SceneList::SplashScreen, SceneList::MainMenu},
+                          {SceneList::Credit, SceneList::PageParent},
                           {SceneList::PageMoral, SceneList::Page17},
                           {SceneList::PageMoral, SceneList::Library},
                           {SceneList::Library, SceneList::MainMenu},

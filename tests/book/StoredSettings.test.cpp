@@ -7,10 +7,12 @@
 
 #include "Classes/SceneManager.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 using book::testkit::BookHarness;
@@ -170,18 +172,33 @@ TEST(ProfilePhoto, SavedPhotoIsWholePixelsAndReturnsAtTheNextStart) {
 
 TEST(ProfilePhoto, AFailedSaveChangesNothing) {
     DataFolder data;
-    // A folder where the photo file should be: the save cannot put it in place.
-    std::filesystem::create_directory(data.path() + "/profile_pic.png");
     inFreshProcess([&] {
         vesu::testkit::LogCapture log;
         BookHarness book(data.path(), 1366, 768, true);
         launchWithPhoto(book, vesu::Size(64, 64));
+        vesu::testkit::FaultyFileSystem readOnly(vesu::testkit::FaultyFileSystem::Fault::ReadOnlyFolder,
+                                                 data.path() + "/profile_pic");
+        vesu::FileUtils::getInstance().setFileSystemCalls(readOnly);
         SceneManager::getInstance()->saveImage();
+        vesu::FileUtils::getInstance().setFileSystemCalls(vesu::FileSystemCalls::real());
         EXPECT_FALSE(SceneManager::getInstance()->isPhotoStored());
         EXPECT_TRUE(log.contains("saveImage: could not write"));
         vesu::SettingsStore reread(data.path() + "/settings.json");
         EXPECT_FALSE(reread.getBool("image", false));
     });
+}
+
+TEST(ProfilePhoto, AFolderInThePhotosPlaceIsSetAsideAndThePhotoStored) {
+    DataFolder data;
+    std::filesystem::create_directory(data.path() + "/profile_pic.png");
+    inFreshProcess([&] {
+        BookHarness book(data.path(), 1366, 768, true);
+        launchWithPhoto(book, vesu::Size(64, 64));
+        SceneManager::getInstance()->saveImage();
+        EXPECT_TRUE(SceneManager::getInstance()->isPhotoStored());
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "/profile_pic.png.damaged-1"));
+    EXPECT_EQ(vesu::Image::loadFromFile(data.path() + "/profile_pic.png").getWidth(), 64);
 }
 
 TEST(ProfilePhoto, DeletedPhotoShowsTheDefaultEvenThoughTheFileStays) {

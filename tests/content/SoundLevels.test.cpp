@@ -168,6 +168,19 @@ TEST_F(SoundLevels, NarrationEffectsAndInterfaceSoundsHaveNoSilenceAtTheirEnds) 
   }
 }
 
+// An effect or an interface sound answers a touch: as the mixer decodes it, its
+// first sample above -50 dBFS comes within 2 ms of its start.
+TEST_F(SoundLevels, EffectsAndInterfaceSoundsStartAtOnce) {
+  ASSERT_TRUE(audioOpen) << Mix_GetError();
+  for (const SoundAsset& sound : allSounds()) {
+    if (sound.kind != &vesu::testkit::kEffect && sound.kind != &vesu::testkit::kInterface) continue;
+    SCOPED_TRACE(sound.path);
+    const std::vector<std::int16_t> samples = decode(assetPath(sound.path));
+    ASSERT_FALSE(samples.empty()) << Mix_GetError();
+    EXPECT_LE(silentEnds(samples).leading, 0.002);
+  }
+}
+
 TEST(SilentEnds, CountsTheQuietSamplesBeforeTheFirstAndAfterTheLastSound) {
   std::vector<std::int16_t> samples(2 * 44100, 0);  // one second of stereo silence
   for (size_t i = 8820; i < 8820 + 400; ++i) samples[i] = 5000;                 // sound from 0.1 s

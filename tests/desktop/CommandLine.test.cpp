@@ -124,6 +124,9 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--book-clock=1"}, "--book-clock takes no value"},
         {{"--headless", "--draw-every", "0"}, "--draw-every wants a number of frames, 1 to 600, not '0'"},
         {{"--draw-every", "4"}, "--draw-every is for headless runs"},
+        {{"--scene-sheet", "s.png", "--read-through"}, "--scene-sheet opens every scene by itself"},
+        {{"--scene-sheet", "s.png", "--scene", "Page1"}, "--scene-sheet opens every scene by itself"},
+        {{"--scene-sheet="}, "--scene-sheet needs a non-empty path"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;

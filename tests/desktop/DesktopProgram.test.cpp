@@ -1,14 +1,17 @@
 // Runs the built vesutarvok program headless, as a person or CI would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -168,6 +171,38 @@ TEST_F(DesktopProgram, TheSceneFlagOpensThatSceneAfterTheSplash) {
     EXPECT_GT(distinctColours(Image::loadFromFile(shot)), 50u);
 }
 
+TEST_F(DesktopProgram, TheSceneSheetPicturesEveryBuiltSceneOnOneSheet) {
+    const std::string sheet = path("sheet.png");
+    ASSERT_EQ(run("--scene-sheet '" + sheet + "' --size 683x384"), 0) << errors();
+    size_t scenes = 0;
+    for (const std::string& name : SceneTable::allNames()) {
+        SceneList scene;
+        if (!SceneTable::sceneFromName(name, scene) || !SceneTable::find(scene)) continue;
+        ++scenes;
+        if (scene != SceneList::SplashScreen)
+            EXPECT_NE(errors().find("SCENE: switched to " + name + "\n"), std::string::npos) << name;
+    }
+    Image picture = Image::loadFromFile(sheet);
+    // Four to a row, each a quarter of the screen with its name under it.
+    const int cellWidth = 683 / 4, cellHeight = 384 / 4, rows = int(scenes + 3) / 4;
+    EXPECT_EQ(picture.getWidth(), 8 + 4 * (cellWidth + 8));
+    EXPECT_EQ(picture.getHeight(), 8 + rows * (cellHeight + 26 + 8));
+    auto tile = [&](int index) {
+        std::set<uint32_t> colours;
+        const int left = 8 + (index % 4) * (cellWidth + 8), top = 8 + (index / 4) * (cellHeight + 34);
+        for (int y = top; y < top + cellHeight; y += 2)
+            for (int x = left; x < left + cellWidth; x += 2) {
+                vesu::Color4B c = picture.getPixel(x, y);
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return colours;
+    };
+    EXPECT_GT(tile(0).size(), 50u) << "the title card";
+    EXPECT_NE(tile(0), tile(1)) << "the cover is not the title card";
+    EXPECT_NE(tile(2), tile(3)) << "the dedication page is not Page1";
+    EXPECT_GT(tile(int(scenes) - 1).size(), 50u) << "the last scene";
+}
+
 TEST_F(DesktopProgram, AnUnknownOrUnbuiltSceneIsRefusedBeforeTheRun) {
     std::vector<std::string> names = {"Cover"};
     for (const std::string& name : SceneTable::allNames()) {
@@ -193,6 +228,47 @@ TEST_F(DesktopProgram, FramesAndScreenshotWithoutAScript) {
     EXPECT_EQ(shot.getHeight(), 360);
     EXPECT_GT(distinctColours(shot), 20u);
     EXPECT_NE(errors().find("ran 30 frames"), std::string::npos) << errors();
+}
+
+// Needs a display (run under Xvfb with VESU_DISPLAY_TESTS=1). On the dedication
+// page turned by button nothing is scheduled to move once its intro is over:
+// the window rests and draws nothing, a tap wakes it to draw the sparkle, and
+// --frames still ends the run after its 12 s (the intervals rested count).
+TEST_F(DesktopProgram, AWindowAtRestDrawsOnlyWhenSomethingChanges) {
+    const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
+    if (!enabled || std::string(enabled) != "1")
+        GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display (xvfb-run)";
+    write("still.script", "");
+    write("tap.script", "9.0 touch begin 0 40 300\n9.05 touch end 0 40 300\n");
+    struct Run {
+        int ran = 0, drawn = 0;
+        double seconds = 0;
+    };
+    auto runWith = [this](const std::string& script) {
+        Run result;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            run("--size 640x360 --scene Page0 --turn button --frames 720 --catalogue-url http://127.0.0.1:9 "
+                "--script '" +
+                path(script) + "'"),
+            0)
+            << errors();
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::smatch counts;
+        const std::string log = errors();
+        if (std::regex_search(log, counts, std::regex(R"(DESKTOP: ran (\d+) frames, drew (\d+))"))) {
+            result.ran = std::stoi(counts[1]);
+            result.drawn = std::stoi(counts[2]);
+        }
+        return result;
+    };
+    const Run still = runWith("still.script"), tapped = runWith("tap.script");
+    for (const Run& r : {still, tapped}) {
+        EXPECT_NEAR(r.ran, 720, 2);
+        EXPECT_LT(r.seconds, 16.0);
+    }
+    EXPECT_LT(still.drawn, 500) << "the window drew while nothing moved";
+    EXPECT_GT(tapped.drawn, still.drawn + 10) << "the tap's sparkle was not drawn";
 }
 
 TEST_F(DesktopProgram, HeadlessRunsEndOnTheirOwn) {
@@ -226,6 +302,50 @@ TEST_F(DesktopProgram, BadFlagsExitWithStatusTwoAndHelpWithZero) {
     EXPECT_EQ(run("--headless --frames ' 5'"), 2);
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(output().find("--screenshot FILE"), std::string::npos);
+}
+
+// Local input that cannot work is refused before the run starts: exit 2, a
+// line naming what is wrong, and no wait (a FIFO or a read-through's output
+// folder is not found out minutes later).
+TEST_F(DesktopProgram, BadLocalInputIsRefusedUpFrontWithStatusTwo) {
+    write("file", "a file, not a folder");
+    ASSERT_EQ(::mkfifo(path("fifo.script").c_str(), 0644), 0);
+    {
+        std::ofstream big(path("big.script"));
+        big << "0 back\n";
+    }
+    fs::resize_file(path("big.script"), (16u << 20) + 1);  // sparse: no 16 MB of disk
+    write("overflow.script", "1e308 back\n+1e308 menu\n+1e308 back\n");
+    const struct {
+        std::string args;
+        std::string said;
+    } cases[] = {
+        {"--script '" + path("big.script") + "'", "more than the 16777216 a script may hold"},
+        {"--script '" + path("fifo.script") + "'", "cannot be read"},
+        {"--script '" + path("overflow.script") + "'", "line 2: '+1e308' takes the time past any finite number"},
+        {"--data-dir '" + path("file") + "'", "not a folder"},
+        {"--data-dir /dev/null", "--data-dir /dev/null: not a folder"},
+        {"--data-dir /proc/self/mem", "not a folder"},
+        {"--data-dir '" + path("file/data") + "'", "cannot be made a folder"},
+        {"--catalogue-url http://", "parses as a URL"},
+        {"--catalogue-url 'http://two words'", "parses as a URL"},
+        {"--catalogue-url 'http://[::1'", "parses as a URL"},
+        {"--read-through --read-through-out '" + path("file") + "'", "--read-through-out " + path("file") + ": not a folder"},
+        {"--read-through --read-through-out /proc/self/out", "--read-through-out /proc/self/out: cannot be made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run("--headless " + c.args), 2);
+        EXPECT_NE(errors().find(c.said), std::string::npos) << errors();
+        EXPECT_EQ(errors().find("DESKTOP:"), std::string::npos) << "the run should not have started";
+    }
+    EXPECT_EQ(read(path("file")), "a file, not a folder");
+    EXPECT_EQ(std::system(("VESUTARVOK_CATALOGUE_URL='not an address' '" + std::string(VESU_DESKTOP_PROGRAM) +
+                           "' --headless --frames 1 --data-dir '" + path("data") + "' 2>'" + path("err.txt") + "'")
+                              .c_str()) >> 8,
+              2);
+    EXPECT_NE(errors().find("VESUTARVOK_CATALOGUE_URL wants an http:// or https:// address"), std::string::npos)
+        << errors();
 }
 
 TEST_F(DesktopProgram, StopSignalsEndARunCleanly) {

@@ -78,7 +78,7 @@ TEST_F(InstalledPackage, InstallsIntoAFreshRootAndRunsTheCoverFromThere) {
 
     fs::path root = scratch.file("root");
     ASSERT_EQ(shell("dpkg -x " + inQuotes(package) + " " + inQuotes(root.string())), 0);
-    fs::path program = root / "usr/bin/vesutarvok";
+    fs::path program = root / "usr/games/vesutarvok";
     fs::path assets = root / "usr/share/vesutarvok/assets";
     EXPECT_TRUE(fs::is_regular_file(assets / "MainMenu.scene.json"));
     EXPECT_TRUE(fs::is_regular_file(root / "usr/share/applications/vesutarvok.desktop"));
@@ -86,8 +86,31 @@ TEST_F(InstalledPackage, InstallsIntoAFreshRootAndRunsTheCoverFromThere) {
     EXPECT_EQ(icon.getWidth(), 256);
     EXPECT_GT(distinctColours(icon), 20u) << "the icon is drawn, not blank";
 
+    fs::path doc = root / "usr/share/doc/vesutarvok";
+    EXPECT_TRUE(fs::is_regular_file(doc / "copyright"));
+    EXPECT_TRUE(fs::is_regular_file(doc / "changelog.gz"));
+    EXPECT_EQ(shell("desktop-file-validate " + inQuotes((root / "usr/share/applications/vesutarvok.desktop").string()) +
+                    " >" + inQuotes(scratch.file("desktop-entry.log")) + " 2>&1"),
+              0);
+    EXPECT_EQ(vesu::testkit::TempFolder::readFile(scratch.file("desktop-entry.log")), "")
+        << "one main category, nothing to hint at";
+    EXPECT_EQ(shell("lintian --fail-on error --no-tag-display-limit " + inQuotes(package) + " >" +
+                    inQuotes(scratch.file("lintian.log")) + " 2>&1"),
+              0)
+        << vesu::testkit::TempFolder::readFile(scratch.file("lintian.log"));
+
     ASSERT_EQ(runCover(program.string(), "installed"), 0) << log("installed");
     EXPECT_NE(log("installed").find("assets from " + assets.string()), std::string::npos) << log("installed");
+    // Installed and given no address, the book asks no catalogue server (the
+    // build's address is the makers' test server); the variable names one.
+    EXPECT_NE(log("installed").find("the shelf asks no server"), std::string::npos) << log("installed");
+    EXPECT_EQ(log("installed").find("HTTP: GET"), std::string::npos) << log("installed");
+    ASSERT_EQ(shell("VESUTARVOK_CATALOGUE_URL=http://127.0.0.1:9 " + inQuotes(program.string()) +
+                    " --headless --frames 30 --data-dir " + inQuotes(scratch.file("told-data")) + " 2>" +
+                    inQuotes(scratch.file("told.log"))),
+              0)
+        << log("told");
+    EXPECT_NE(log("told").find("HTTP: GET http://127.0.0.1:9/dlc/index.php"), std::string::npos) << log("told");
     ASSERT_EQ(runCover(VESU_DESKTOP_PROGRAM, "build-tree"), 0) << log("build-tree");
     EXPECT_NE(log("installed").find("SCENE: switched to MainMenu"), std::string::npos) << log("installed");
 

@@ -69,7 +69,7 @@ TRAVERSAL_NAMES = ["../outside.png", "../../tmp/outside.png", "sub/inner.png", "
                    "..\\outside.png", "..", ".", ""]
 RESERVED_NAMES = ["dlc.txt", "profile_pic.png", "settings.json", "settings.json.tmp", "dlc.txt.tmp",
                   "profile_pic.partial.png", "settings.json.damaged-1", "DLC.TXT", "a?b.png", "a#b.png",
-                  "a%2e.png", "a b.png", "a\tb.png", "a\u0001b.png"]
+                  "a%2e.png", "a b.png", "a\tb.png", "a\u0001b.png", "profile_pic.png.tmp", "PWN_nul\u0000.png"]
 
 
 class Catalogue:

@@ -16,8 +16,8 @@
 # Every sound is brought to the loudness of its kind (EBU R128, measured by
 # ffmpeg's ebur128 filter; the targets below, explained in docs/content.md)
 # with its true peak at most -1 dBTP after encoding. Narration, effects and
-# interface sounds lose their leading and trailing silence; music loops keep
-# their exact length. A narration also gets its read-along timings beside it
+# interface sounds lose their leading and trailing silence (effects and
+# interface sounds keep none before them); music loops keep their exact length. A narration also gets its read-along timings beside it
 # (OUTPUT with .json for .mp3).
 set -euo pipefail
 
@@ -68,6 +68,7 @@ run() {
 readonly TARGET_NARRATION=-16 TARGET_MUSIC=-30 TARGET_EFFECT=-20 TARGET_INTERFACE=-23
 readonly CEILING_DBTP=-2.0 CEILING_ENCODED_DBTP=-1.2 SHORT_SECONDS=0.4
 # Silence kept before and after a trimmed sound, and what counts as silence.
+# Effects and interface sounds answer a touch, so they keep none before.
 readonly LEAD_SECONDS=0.04 TAIL_SECONDS=0.08 SILENCE_DB=-45
 
 calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
@@ -122,12 +123,16 @@ level() {
   run sox "$work/level_0.wav" -e floating-point -b 32 "$out" gain "$gain"
 }
 
-# trim IN OUT : IN without its leading and trailing silence, keeping
-# LEAD_SECONDS and TAIL_SECONDS, with a few milliseconds of fade at each cut.
+# trim IN OUT LEAD : IN without its leading and trailing silence, keeping LEAD
+# seconds before and TAIL_SECONDS after, with a fade at each cut (a few
+# milliseconds; a fraction of one before a sound that keeps no lead, so it
+# is not quiet for longer than a click would need).
 trim() {
+  local fade_in=0.003
+  [ "$3" = 0 ] && fade_in=0.0005
   # Two passes: after silence sox no longer knows the length, and the fade needs it.
   run sox "$1" "$work/trim_cut.wav" silence 1 0.005 "${SILENCE_DB}d" reverse silence 1 0.005 "${SILENCE_DB}d" reverse
-  run sox "$work/trim_cut.wav" "$2" fade q 0.003 -0 0.012 pad "$LEAD_SECONDS" "$TAIL_SECONDS"
+  run sox "$work/trim_cut.wav" "$2" fade q "$fade_in" -0 0.012 pad "$3" "$TAIL_SECONDS"
 }
 
 # onset FILE : seconds before FILE first comes within 30 dB of its own peak.
@@ -155,12 +160,12 @@ encode() {
   fi
 }
 
-# trimmed_and_levelled IN OUT TARGET : trim, level, and trim what the new level
-# turned into silence.
+# trimmed_and_levelled IN OUT TARGET LEAD : trim, level, and trim what the new
+# level turned into silence, keeping LEAD seconds before.
 trimmed_and_levelled() {
-  trim "$1" "$work/tl_trimmed.wav"
+  trim "$1" "$work/tl_trimmed.wav" "$4"
   level "$work/tl_trimmed.wav" "$work/tl_levelled.wav" "$3"
-  trim "$work/tl_levelled.wav" "$2"
+  trim "$work/tl_levelled.wav" "$2" "$4"
 }
 
 case "$kind" in
@@ -195,7 +200,7 @@ case "$kind" in
     # One steady level, gently compressed so that the voice stands above the
     # music that keeps playing under it.
     run sox "$work/raw.wav" -r 44100 "$work/voice.wav" highpass 80 compand 0.02,0.2 6:-70,-60,-20 -8 -90 0.05
-    trimmed_and_levelled "$work/voice.wav" "$work/final.wav" "$TARGET_NARRATION"
+    trimmed_and_levelled "$work/voice.wav" "$work/final.wav" "$TARGET_NARRATION" "$LEAD_SECONDS"
     encode "$work/final.wav" 64
     # The timings count from the start of the file as a player decodes it
     # (ffmpeg, like the phone's player, drops the encoder's delay).
@@ -230,11 +235,11 @@ case "$kind" in
         encode "$work/levelled.wav" 128
         ;;
       ui)
-        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_INTERFACE"
+        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_INTERFACE" 0
         encode "$work/levelled.wav" 96
         ;;
       *)
-        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_EFFECT"
+        trimmed_and_levelled "$work/final.wav" "$work/levelled.wav" "$TARGET_EFFECT" 0
         encode "$work/levelled.wav" 96
         ;;
     esac

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/scene/Node.h"
 #include "engine/base/Create.h"
@@ -41,6 +42,68 @@ TEST(Scheduler, IntervalRepeatAndDelayTable) {
         scheduler.schedule(&target, "s", [&](float) { ++calls; }, c.interval, c.repeat, c.delay, false);
         for (int i = 0; i < c.frames; ++i) scheduler.update(0.125f);
         EXPECT_EQ(calls, c.expectedCalls) << c.name;
+    }
+}
+
+// How long the steps can go without a frame: until a timed step is due, what a
+// per-frame step says of itself (every frame when it says nothing); paused
+// targets count for nothing; the time scale stretches the wait.
+TEST(Scheduler, SaysHowLongItsStepsCanGoWithoutAFrame) {
+    const float never = Scheduler::kUntilInput;
+    struct Case {
+        const char* name;
+        std::function<void(Scheduler&, Target&)> setUp;
+        float expected;
+    };
+    auto step = [](float) {};
+    const Case cases[] = {
+        {"nothing scheduled", [](Scheduler&, Target&) {}, never},
+        {"a 1 s step after 0.25 s",
+         [&](Scheduler& s, Target& t) {
+             s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
+             s.update(0.25f);
+         },
+         0.75f},
+        {"once after a delay of 0.5 s",
+         [&](Scheduler& s, Target& t) { s.schedule(&t, "once", step, 0, 0, 0.5f, false); }, 0.5f},
+        {"a per-frame update that says nothing",
+         [&](Scheduler& s, Target& t) { s.scheduleUpdate(&t, 0, step, false); }, 0.0f},
+        {"a per-frame update that rests 2.5 s",
+         [&](Scheduler& s, Target& t) {
+             s.scheduleUpdate(&t, 0, step, false);
+             s.setRest(&t, "", [] { return 2.5f; });
+         },
+         2.5f},
+        {"a per-frame step that waits for input",
+         [&](Scheduler& s, Target& t) {
+             s.schedule(&t, "hint", step, 0, Scheduler::kRepeatForever, 0, false);
+             s.setRest(&t, "hint", [never] { return never; });
+         },
+         never},
+        {"the soonest of two",
+         [&](Scheduler& s, Target& t) {
+             s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
+             s.scheduleUpdate(&t, 0, step, false);
+             s.setRest(&t, "", [] { return 0.25f; });
+         },
+         0.25f},
+        {"a paused target's every-frame step",
+         [&](Scheduler& s, Target& t) {
+             s.schedule(&t, "tick", step, 0, Scheduler::kRepeatForever, 0, true);
+         },
+         never},
+        {"a 1 s step at twice the speed",
+         [&](Scheduler& s, Target& t) {
+             s.schedule(&t, "poll", step, 1.0f, Scheduler::kRepeatForever, 0, false);
+             s.setTimeScale(2.0f);
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        Scheduler scheduler;
+        Target target;
+        c.setUp(scheduler, target);
+        EXPECT_FLOAT_EQ(scheduler.secondsUntilNextStep(), c.expected) << c.name;
     }
 }
 

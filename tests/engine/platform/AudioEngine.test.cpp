@@ -351,6 +351,25 @@ TEST_F(AudioEngineTest, ShutdownSilencesEverything) {
     audio.shutdown();
 }
 
+// A real device is asked for 512-frame buffers, then 1024 if it refuses them;
+// the silent dummy device mixes in 256.
+TEST(AudioEngineBuffers, ARealDeviceIsAskedForShortBuffersFirst) {
+    EXPECT_EQ(AudioEngine::bufferFramesFor("dummy"), std::vector<int>{256});
+    for (const char* driver : {"pulseaudio", "alsa", "pipewire"})
+        EXPECT_EQ(AudioEngine::bufferFramesFor(driver), (std::vector<int>{512, 1024})) << driver;
+}
+
+TEST_F(AudioEngineTest, TheOpenDeviceReportsItsBufferAndAnOverrideSetsIt) {
+    EXPECT_EQ(audio.getBufferFrames(), 256);
+    audio.shutdown();
+    EXPECT_EQ(audio.getBufferFrames(), 0);
+    AudioEngine paced;
+    paced.setBufferFramesOverride(512);
+    ASSERT_TRUE(paced.init());
+    EXPECT_EQ(paced.getBufferFrames(), 512);
+    paced.shutdown();
+}
+
 TEST_F(AudioEngineTest, ASecondEngineCannotTakeTheDevice) {
     testkit::LogCapture log;
     AudioEngine second;

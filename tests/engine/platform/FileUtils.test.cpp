@@ -115,30 +115,5 @@ TEST(FileUtilsFolders, CreateDirectoriesMakesEveryLevel) {
     EXPECT_TRUE(log.contains("FILE: cannot create folder"));
 }
 
-TEST(FileUtilsAtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
-    TempFolder temp;
-    std::string path = temp.file("data.txt");
-    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "old"));
-    ASSERT_TRUE(FileUtils::writeFileAtomically(path, std::string("new\0bytes", 9)));
-    EXPECT_EQ(TempFolder::readFile(path), std::string("new\0bytes", 9));
-    EXPECT_EQ(temp.listing(), "data.txt");
-}
-
-TEST(FileUtilsAtomicWrite, FailureKeepsTheOldFile) {
-    TempFolder temp;
-    testkit::LogCapture log;
-    EXPECT_FALSE(FileUtils::writeFileAtomically(temp.file("no/such/folder/x"), "x"));
-    EXPECT_TRUE(log.contains("FILE: cannot create"));
-
-    // The target is a folder: the rename fails and the temporary is removed.
-    std::string target = temp.file("dir");
-    ::mkdir(target.c_str(), 0755);
-    TempFolder::writeFile(temp.file("dir/inside"), "keep");
-    EXPECT_FALSE(FileUtils::writeFileAtomically(target, "x"));
-    EXPECT_TRUE(log.contains("rename failed"));
-    EXPECT_EQ(temp.listing(), "dir");
-    EXPECT_EQ(TempFolder::readFile(temp.file("dir/inside")), "keep");
-}
-
 }  // namespace
 }  // namespace vesu

@@ -9,6 +9,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <future>
+#include <memory>
 #include <random>
 
 #include "engine/platform/FileUtils.h"
@@ -147,6 +149,36 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAside) {
     store.setBool("x", true);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(folder.listing(), "settings.json settings.json.damaged-1");
+}
+
+TEST_F(SettingsStoreTest, AFifoInPlaceOfTheFileIsSetAsideWithoutHanging) {
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    LogCapture log;
+    auto opened = std::async(std::launch::async, [&] { return std::make_unique<SettingsStore>(path()); });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "start-up hung";
+    auto store = opened.get();
+    EXPECT_TRUE(log.contains("moved it to " + path() + ".damaged-1"));
+    store->setBool("x", true);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(folder.listing(), "settings.json settings.json.damaged-1");
+}
+
+TEST_F(SettingsStoreTest, TheThousandthDamagedFileOverwritesNoEarlierOne) {
+    for (int n = 1; n <= 999; ++n) TempFolder::writeFile(path() + ".damaged-" + std::to_string(n), "earlier");
+    TempFolder::writeFile(path(), "{\"username\": \"thousandth");
+    LogCapture log;
+    SettingsStore store(path());
+    EXPECT_TRUE(log.contains("moved it to " + path() + ".damaged-1000"));
+    EXPECT_EQ(TempFolder::readFile(path() + ".damaged-999"), "earlier");
+    EXPECT_EQ(TempFolder::readFile(path() + ".damaged-1000"), "{\"username\": \"thousandth");
+}
+
+TEST_F(SettingsStoreTest, AFolderAtTheTemporaryNameBlocksNoSave) {
+    ::mkdir((path() + ".tmp").c_str(), 0755);
+    SettingsStore store(path());
+    store.setString("username", "Ayu");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(path()).getString("username", ""), "Ayu");
 }
 
 TEST_F(SettingsStoreTest, LeftoverTemporaryIsIgnoredAndRemoved) {

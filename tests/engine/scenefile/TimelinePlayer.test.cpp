@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/SceneReader.h"
@@ -141,6 +143,31 @@ namespace {
 
 // Book tests build a fresh director per case; a player kept from an earlier
 // one must step again on the new director's scheduler once it runs a timeline.
+// A track needs frames only while its value changes: before its first
+// keyframe, over keyframes of the same value and after its last it holds.
+// Visibility changes at a keyframe; the other properties move from one.
+TEST(TimelineTrack, IsSteadyUntilItsValueNextChanges) {
+    testkit::AppDriver driver;
+    const double never = std::numeric_limits<double>::infinity();
+    Node* node = Node::create();
+    TimelineTrack position(node, TimelineTrack::Property::Position, true);
+    for (auto [time, x] : {std::pair{1.0, 0.0f}, {2.0, 0.0f}, {3.0, 10.0f}, {4.0, 10.0f}})
+        position.addKeyframe({time, {x, 0, 0, 0}, {}});
+    TimelineTrack visible(node, TimelineTrack::Property::Visible, true);
+    for (auto [time, shown] : {std::pair{1.0, 0.0f}, {2.0, 1.0f}})
+        visible.addKeyframe({time, {shown, 0, 0, 0}, {}});
+    struct Case {
+        const TimelineTrack* track;
+        double time, steadyUntil;
+    };
+    const Case cases[] = {{&position, 0.0, 2.0},   {&position, 1.5, 2.0},   {&position, 2.5, 2.5},
+                          {&position, 3.5, never}, {&position, 9.0, never}, {&visible, 0.5, 2.0},
+                          {&visible, 1.5, 2.0},    {&visible, 2.5, never}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.track->steadyUntil(c.time), c.steadyUntil)
+            << (c.track == &position ? "position" : "visible") << " at " << c.time;
+}
+
 TEST(TimelinePlayerDirector, RunsOnTheSchedulerOfTheDirectorOfTheDay) {
     testkit::SceneFixtureFiles files;
     Node* root = nullptr;

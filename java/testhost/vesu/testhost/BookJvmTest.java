@@ -254,8 +254,8 @@ public final class BookJvmTest {
         runFrames(FRAMES_PER_SECOND);
         checkEquals(List.of("getImageString()"), VesuActivity.takePickerCalls(),
                     "the flag set twice from foreign threads gives one load");
-        checkEquals("400 x 300", BookProbe.photoFrame(), "the picture is the photo in the page's frame");
-        check(Math.abs(BookProbe.profilePicScale() - 0.81f) < 1e-5, "a 400 x 300 picture is scaled by 243 / 300");
+        checkEquals("300 x 300", BookProbe.photoFrame(), "the picture, cut to its centred square, is the photo in the page's frame");
+        check(Math.abs(BookProbe.profilePicScale() - 500f / 300) < 1e-5, "a 400 x 300 picture fills the 500-point frame");
         checkEquals(List.of("false", "true"), Arrays.asList(BookProbe.takePickerDelegateCalls()),
                     "the delegate hears the request end, then that a picture came");
         // Saving renders the photo, and this run has no renderer: the save is refused, logged.
