@@ -54,6 +54,8 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
     if (!options.sceneSheetPath.empty() &&
         (options.readThrough || !options.scriptPath.empty() || options.scene != SceneList::MainMenu))
         return fail("--scene-sheet opens every scene by itself: no --read-through, --script or --scene with it");
+    if (options.renderer == "gles" && options.headless)
+        return fail("--renderer gles draws in a window: headless runs draw off-screen in software");
     if (options.drawEvery != 1 && !options.headless) return fail("--draw-every is for headless runs: give --headless with it");
     return true;
 }
@@ -111,6 +113,12 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         if (!takeValue(flag, value)) return false;
         if (value != "curl" && value != "button") return fail("--turn is curl or button, not '" + value + "'");
         options.turn = value;
+        return true;
+    }
+    if (flag == "--renderer") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "sdl" && value != "gles") return fail("--renderer is sdl or gles, not '" + value + "'");
+        options.renderer = value;
         return true;
     }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
@@ -172,6 +180,7 @@ std::string CommandLine::usage() {
            "  --size WxH          window size in pixels (default 1366x768); headless: the surface size\n"
            "  --headless          no window: off-screen software drawing, SDL's dummy video and audio;\n"
            "                      frames advance exactly 1/60 s each\n"
+           "  --renderer sdl|gles the window's drawing: SDL's renderer (default) or GL ES 2 in the window\n"
            "  --frames N          stop after N frames (headless default: the script's length, or 300)\n"
            "  --screenshot FILE   write the last frame drawn as PNG when the run ends\n"
            "  --script FILE       replay timed input events from FILE (format: docs/desktop.md)\n"
