@@ -13,4 +13,24 @@ jint LibraryEntry::onLoad(JavaVM* vm) {
     return kJniVersion;
 }
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return LibraryEntry::onLoad(vm); }
+bool LibraryEntry::usePackage(const std::string& packagePath) {
+    if (packagePath.empty()) {
+        vesu::Log::error("JNI: the activity named no package file; the assets cannot be read");
+        return false;
+    }
+    if (!FileUtils::getInstance().usePackage(packagePath)) {
+        vesu::Log::error("JNI: the package %s cannot be read; the assets are missing", packagePath.c_str());
+        return false;
+    }
+    return true;
+}
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return LibraryEntry::onLoad(vm); }
+
+JNIEXPORT void JNICALL Java_org_vesu_engine_VesuActivity_nativeSetPackagePath(JNIEnv* env, jclass, jstring path) {
+    LibraryEntry::usePackage(path ? vesu::JniHelper::jstringToUtf8(env, path) : std::string());
+}
+
+}  // extern "C"

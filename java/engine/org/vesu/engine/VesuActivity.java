@@ -4,16 +4,29 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * A stand-in for the engine's activity base class, which the book's host
- * activity extends: the photo picker's two static methods, each recorded,
- * and its three native callbacks. The picture path it hands out is whatever
- * the test last set.
+ * The engine's activity base class, which the book's host activity extends,
+ * as a JVM host runs it: the start that names the app's package file to the
+ * library, the photo picker's two static methods, each recorded, and its
+ * three native callbacks. The picture path it hands out is whatever the test
+ * last set.
  */
 public class VesuActivity {
     private static final List<String> pickerCalls = new ArrayList<>();
     private static String imagePath = "";
 
     public VesuActivity() {}
+
+    /**
+     * The activity starts: before its GL view makes the first surface, the
+     * library learns where the package file is whose "assets/" entries are
+     * the book's assets (on a phone the APK, getApplicationInfo().sourceDir,
+     * from onCreate).
+     */
+    public void onCreate(String packagePath) {
+        nativeSetPackagePath(packagePath);
+    }
+
+    private static native void nativeSetPackagePath(String packagePath);
 
     /** The picture picker opens (camera, gallery, or deleting the photo). */
     public static synchronized void openImage() {
