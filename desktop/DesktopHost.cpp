@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameClock.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/ServiceFrameHooks.h"
@@ -24,8 +25,8 @@ namespace vesu::desktop {
 namespace {
 
 // A frame after a long stall (a debugger, a dragged window) moves the scene
-// by at most this much, so actions do not jump.
-constexpr double kMaxFrameSeconds = 0.25;
+// by at most this much, so actions do not jump (the phone host's cap too).
+constexpr double kMaxFrameSeconds = FrameClock::kMaxStepSeconds;
 
 InputDispatcher& engineInput() { return Director::getInstance()->getInputDispatcher(); }
 

@@ -32,6 +32,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "java/native/JavaStrings.h"
+#include "jni/EngineEntry.h"
 #include "tests/book/DedicationDouble.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -148,6 +149,18 @@ JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFolders(JNIEnv* env, jcla
     vesu::FileUtils& files = vesu::FileUtils::getInstance();
     files.setSearchRoots({utf8(env, assets)});
     files.setWritablePath(utf8(env, data));
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFixedFrameStep(JNIEnv*, jclass, jdouble seconds) {
+    EngineEntry::useFixedFrameStep(seconds);
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_openAfterSplash(JNIEnv*, jclass, jint scene) {
+    EngineEntry::setSceneAfterSplash(static_cast<SceneList>(scene));
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_hasRenderer(JNIEnv*, jclass) {
+    return EngineEntry::hasRenderer() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_captureLogs(JNIEnv*, jclass) {
