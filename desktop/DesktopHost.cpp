@@ -160,7 +160,7 @@ void DesktopHost::runFrames(Application& application) {
         if (window_) {
             waitForNextFrame();
         } else if (driver_ && !options_.bookClock) {
-            double ahead = framesRun_ * kHeadlessFrameSeconds - realSeconds();
+            double ahead = framesRun_ * options_.frameSeconds - realSeconds();
             if (ahead > 0) SDL_Delay(Uint32(ahead * 1000.0));
         }
     }
@@ -287,7 +287,7 @@ void DesktopHost::writeCapture(Renderer& renderer) {
 }
 
 double DesktopHost::clock() const {
-    if (options_.headless) return framesRun_ * kHeadlessFrameSeconds;
+    if (options_.headless) return framesRun_ * options_.frameSeconds;
     return realSeconds();
 }
 
@@ -296,7 +296,7 @@ double DesktopHost::realSeconds() const {
 }
 
 float DesktopHost::nextFrameDelta() {
-    if (options_.headless) return float(kHeadlessFrameSeconds);
+    if (options_.headless) return float(options_.frameSeconds);
     uint64_t now = SDL_GetPerformanceCounter();
     double seconds = double(now - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;

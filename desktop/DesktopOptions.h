@@ -30,6 +30,7 @@ struct DesktopOptions {
     unsigned extraTouchesSeed = 0;
     bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
     int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
+    double frameSeconds = 1.0 / 60;  // --frame-seconds S: headless, each frame advances S seconds
     bool help = false;               // --help
 };
 

@@ -20,4 +20,7 @@ public:
     // book's assets; the engine's activity names it once as it starts, before
     // its first surface. False (logged) when it cannot be read as a zip.
     static bool usePackage(const std::string& packagePath);
+    // The app's data folder as the activity knows it (settings, the photo);
+    // "" keeps the default, the Android data folder of the app's package name.
+    static void useDataFolder(const std::string& folder);
 };

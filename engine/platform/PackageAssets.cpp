@@ -31,7 +31,7 @@ std::unique_ptr<PackageAssets> PackageAssets::open(const std::string& packagePat
         return nullptr;
     }
     int code = 0;
-    zip_t* archive = zip_open(packagePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* archive = zip_open(packagePath.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         Log::error("PACKAGE: cannot open %s: %s", packagePath.c_str(), zipErrorText(code).c_str());
         return nullptr;

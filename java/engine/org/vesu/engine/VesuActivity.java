@@ -19,14 +19,16 @@ public class VesuActivity {
     /**
      * The activity starts: before its GL view makes the first surface, the
      * library learns where the package file is whose "assets/" entries are
-     * the book's assets (on a phone the APK, getApplicationInfo().sourceDir,
-     * from onCreate).
+     * the book's assets, and the app's own data folder (on a phone, from
+     * onCreate: getApplicationInfo().sourceDir and getApplicationInfo().dataDir).
      */
-    public void onCreate(String packagePath) {
+    public void onCreate(String packagePath, String dataFolder) {
         nativeSetPackagePath(packagePath);
+        nativeSetDataFolder(dataFolder);
     }
 
     private static native void nativeSetPackagePath(String packagePath);
+    private static native void nativeSetDataFolder(String dataFolder);
 
     /** The picture picker opens (camera, gallery, or deleting the photo). */
     public static synchronized void openImage() {
