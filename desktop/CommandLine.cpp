@@ -61,6 +61,8 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
         return fail("--read-through reads the book from its start by itself: no --script or --scene with it");
     if (!options.readThrough && (options.reads != 1 || options.hasExtraTouches))
         return fail("--reads and --extra-touches are for the read-through: give --read-through with them");
+    if (options.renderer == "gles" && options.headless)
+        return fail("--renderer gles draws in a window: headless runs draw off-screen in software");
     if (options.drawEvery != 1 && !options.headless) return fail("--draw-every is for headless runs: give --headless with it");
     if (options.frameSeconds != 1.0 / 60 && !options.headless)
         return fail("--frame-seconds is for headless runs: give --headless with it");
@@ -127,6 +129,12 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         options.turn = value;
         return true;
     }
+    if (flag == "--renderer") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "sdl" && value != "gles") return fail("--renderer is sdl or gles, not '" + value + "'");
+        options.renderer = value;
+        return true;
+    }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
     if (flag == "--catalogue-url") {
         if (!takeValue(flag, value)) return false;
@@ -179,6 +187,7 @@ std::string CommandLine::usage() {
            "  --size WxH          window size in pixels (default 1366x768); headless: the surface size\n"
            "  --headless          no window: off-screen software drawing, SDL's dummy video and audio;\n"
            "                      frames advance exactly 1/60 s each (--frame-seconds)\n"
+           "  --renderer sdl|gles the window's drawing: SDL's renderer (default) or GL ES 2 in the window\n"
            "  --frames N          stop after N frames (headless default: the script's length, or 300)\n"
            "  --screenshot FILE   write the last frame drawn as PNG when the run ends\n"
            "  --script FILE       replay timed input events from FILE (format: docs/desktop.md)\n"

@@ -17,6 +17,7 @@
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/gfx/GlesWindowRenderer.h"
 #include "engine/gfx/WindowRenderer.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -95,9 +96,15 @@ bool DesktopHost::openOutput() {
         WindowOptions window;
         window.width = options_.width;
         window.height = options_.height;
-        auto made = WindowRenderer::create(window);
-        window_ = made.get();
-        renderer_ = std::move(made);
+        if (options_.renderer == "gles") {
+            auto made = GlesWindowRenderer::create(window);
+            window_ = made ? made->getWindow() : nullptr;
+            renderer_ = std::move(made);
+        } else {
+            auto made = WindowRenderer::create(window);
+            window_ = made ? made->getWindow() : nullptr;
+            renderer_ = std::move(made);
+        }
     }
     if (!renderer_ || !renderer_->isValid()) {
         Log::error("DESKTOP: could not make the %s %d x %d", options_.headless ? "off-screen surface" : "window",
@@ -125,7 +132,8 @@ void DesktopHost::updateFrameSize() {
     Surface::shared().setFrameSize(float(pixels.width), float(pixels.height));
     windowInput_.setSurfaceSize(float(pixels.width), float(pixels.height));
     if (window_) {
-        PixelSize units = window_->getWindowSize();
+        PixelSize units;
+        SDL_GetWindowSize(window_, &units.width, &units.height);
         if (units.width > 0 && units.height > 0)
             windowInput_.setWindowScale(float(pixels.width) / float(units.width),
                                         float(pixels.height) / float(units.height));

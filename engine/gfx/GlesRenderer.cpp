@@ -16,12 +16,23 @@ namespace vesu {
 
 class GlesDeviceTexture;
 
-// One GL context as this renderer knows it: whether it still exists, and the
-// texture copies made on it (freed when the renderer goes with the context still there).
+// One GL context as this renderer knows it: whether it still exists, the
+// texture copies made on it (freed when the renderer goes with the context
+// still there), and the GL names of copies dropped since the renderer last
+// drew: a texture may drop its copy while another context is current (another
+// renderer draws it), so the names are deleted when this renderer's context is.
 class GlesContextLife {
 public:
     bool alive = true;
     std::vector<GlesDeviceTexture*> copies;
+    std::vector<GLuint> deadTextures, deadFramebuffers;
+
+    void deleteDead() {
+        if (!deadFramebuffers.empty()) glDeleteFramebuffers(GLsizei(deadFramebuffers.size()), deadFramebuffers.data());
+        if (!deadTextures.empty()) glDeleteTextures(GLsizei(deadTextures.size()), deadTextures.data());
+        deadFramebuffers.clear();
+        deadTextures.clear();
+    }
 
     void forget(GlesDeviceTexture* copy) {
         auto found = std::find(copies.begin(), copies.end(), copy);
@@ -39,7 +50,8 @@ public:
     }
     ~GlesDeviceTexture() override {
         if (!life_->alive) return;  // the context took its objects with it
-        freeGlObjects();
+        if (framebuffer_) life_->deadFramebuffers.push_back(framebuffer_);
+        if (texture_) life_->deadTextures.push_back(texture_);
         life_->forget(this);
     }
 
@@ -277,16 +289,22 @@ struct GlesRenderer::Programs {
 
 GlesRenderer::GlesRenderer() { setBackendName("gles2"); }
 
-GlesRenderer::~GlesRenderer() {
+GlesRenderer::~GlesRenderer() { releaseContextObjects(); }
+
+void GlesRenderer::releaseContextObjects() {
     releaseTargets();
     if (!life_) return;
     if (ready_) {
+        life_->deleteDead();
         for (GlesDeviceTexture* copy : life_->copies) copy->freeGlObjects();
         glDeleteProgram(programs_->textured);
         glDeleteProgram(programs_->untextured);
     }
     life_->copies.clear();
     life_->alive = false;
+    life_.reset();
+    programs_.reset();
+    ready_ = false;
 }
 
 std::unique_ptr<GlesRenderer> GlesRenderer::createOnCurrentContext(int width, int height) {
@@ -363,6 +381,8 @@ bool GlesRenderer::makeGlObjects() {
     for (GLuint attribute : {kPosition, kTexCoord, kColour, kEdges}) glEnableVertexAttribArray(attribute);
     return true;
 }
+
+void GlesRenderer::beginOutput() { life_->deleteDead(); }
 
 bool GlesRenderer::currentTargetOpaque() const {
     const Texture* target = currentLevel().texture;

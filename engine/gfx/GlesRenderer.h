@@ -45,15 +45,23 @@ public:
     bool adoptCurrentContext();
     [[nodiscard]] bool hasContext() const { return ready_; }
 
+protected:
+    GlesRenderer();
+    // Deletes every GL object made here (the context is still current) and
+    // stops drawing; a subclass that owns the context calls it before destroying it.
+    void releaseContextObjects();
+    PixelSize outputSize() const override { return output_; }
+    // Deletes the GL objects of copies dropped since the last frame.
+    void beginOutput() override;
+    void finishFrame() override;
+
 private:
     struct Programs;
     struct GlVertex;
 
-    GlesRenderer();
     bool makeGlObjects();
 
     bool isReady() const override { return ready_; }
-    PixelSize outputSize() const override { return output_; }
     void clearTarget(Color4B color) override;
     bool drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                   const uint8_t* outlineEdges, BlendMode mode) override;
@@ -61,7 +69,6 @@ private:
     bool bindTarget(Texture* target) override;
     void applyClip() override;
     Image readTarget() override;
-    void finishFrame() override;
     std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
 
     // Appends a convex polygon (3 corners, or 4 of a parallelogram) to the batch:

@@ -43,6 +43,8 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height, std::strin
     return made;
 }
 
+bool EglContext::makeCurrent() { return display_ && eglMakeCurrent(display_, surface_, surface_, context_); }
+
 void EglContext::destroy() {
     if (!display_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

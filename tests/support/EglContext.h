@@ -16,6 +16,8 @@ public:
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
 
+    // Makes this context current on the calling thread again. False when it cannot be.
+    bool makeCurrent();
     // Releases the context from the thread and destroys it (as a host losing its surface does).
     void destroy();
 

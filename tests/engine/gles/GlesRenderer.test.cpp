@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -338,6 +339,45 @@ TEST_F(GlesBackEnd, PicturesAreUploadedOnceAndComeBackAfterTheContextIsLost) {
     inTarget->release();
     Director::getInstance()->setRenderer(own);
     std::remove(path.c_str());
+}
+
+// Two renderers on two contexts share a texture while each keeps one of its
+// own: the shared one takes a new copy on each, and the copy it drops while
+// the other context is current leaves that context's objects alone.
+TEST_F(GlesBackEnd, TwoContextsDrawASharedTextureInTurn) {
+    std::string why;
+    auto otherContext = testkit::EglContext::create(kWidth, kHeight, &why);
+    ASSERT_NE(otherContext, nullptr) << why;
+    auto other = GlesRenderer::createOnCurrentContext(kWidth, kHeight);
+    ASSERT_NE(other, nullptr);
+    Ref* kept = Texture::createWithImage(paintedPicture(64, 64, false));
+    Ref* shared = Texture::createWithImage(paintedPicture(32, 32, false));
+    kept->retain();
+    shared->retain();
+    auto quad = [](float x) {
+        return std::array<Vertex, 4>{Vertex{x, 10, 0, 0}, Vertex{x + 64, 10, 1, 0}, Vertex{x + 64, 74, 1, 1},
+                                     Vertex{x, 74, 0, 1}};
+    };
+    // `kept` only on the second context, drawn there before the shared texture
+    // drops its copy on the first: both contexts number their textures from 1.
+    auto frame = [&](testkit::EglContext& context, GlesRenderer& renderer, bool drawKept) {
+        EXPECT_TRUE(context.makeCurrent());
+        renderer.beginFrame(Color4B(0, 0, 0, 255));
+        if (drawKept) renderer.drawQuad(static_cast<Texture*>(kept), quad(10).data(), BlendMode::Normal);
+        renderer.drawQuad(static_cast<Texture*>(shared), quad(100).data(), BlendMode::Normal);
+        Image shot = renderer.readPixels();
+        renderer.endFrame();
+        return shot;
+    };
+    frame(*context_, *gles_, false);
+    const Image first = frame(*otherContext, *other, true);
+    const Image again = frame(*otherContext, *other, true);
+    EXPECT_EQ(testkit::countDifferent(first, again, 0), 0) << "the kept texture is whole";
+    EXPECT_GT(testkit::countDifferent(first, Image(kWidth, kHeight), 8), 64 * 64);
+    kept->release();
+    shared->release();
+    other.reset();
+    EXPECT_TRUE(context_->makeCurrent());
 }
 
 TEST(GlesRenderer, IsNotMadeWithoutACurrentContext) {
