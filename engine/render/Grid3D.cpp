@@ -186,8 +186,6 @@ Point Grid3D::project(const Vec3& v) const {
 
 void Grid3D::drawNode(Node& node, Renderer& renderer, const DrawState& parent) {
     const PixelSize size = renderer.getTargetSize();
-    // A capture kept from before the GL context was lost is blank now: take it again.
-    if (picture_ && picture_->isContentLost()) captured_ = false;
     if (!(reuse_ && captured_ && picture_ && picture_->getPixelSize() == size)) {
         if (!capture(node, renderer, parent, size)) {
             capturing_ = true;  // draw the node itself, not through the grid again

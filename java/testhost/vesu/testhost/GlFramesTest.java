@@ -24,7 +24,7 @@ import org.vesu.engine.VesuNative;
  * own with a GL ES 2 context current (EglSurface), reads each kept frame back
  * and compares it with the desktop program's software frame of the same
  * input: every channel within 8 on at least 99 % of the pixels, none off by
- * more than 64. Each pair is written side by side (JVM left, desktop right)
+ * more than 64 but where a hard edge lies a pixel over (see compare). Each pair is written side by side (JVM left, desktop right)
  * to the output folder. Prints one line per check; exits 1 when any fails.
  *
  * Modes (the first argument), each its own process:
@@ -251,36 +251,57 @@ public final class GlFramesTest {
         }
     }
 
-    /** Red, green and blue of every pixel: the surface is shown opaque, so its alpha is not looked at. */
+    /** The largest difference of red, green and blue between the JVM's pixel (x, y) and the desktop's (dx, dy). */
+    private static int difference(byte[] jvm, BufferedImage desktop, int x, int y, int dx, int dy) {
+        int rgb = desktop.getRGB(dx, dy), at = (y * WIDTH + x) * 4, off = 0;
+        for (int c = 0; c < 3; ++c) off = Math.max(off, Math.abs((jvm[at + c] & 0xff) - ((rgb >> (16 - 8 * c)) & 0xff)));
+        return off;
+    }
+
+    /** Whether the JVM's pixel is within CLOSE_CHANNEL of one of the desktop's pixels around it. */
+    private static boolean matchesBeside(byte[] jvm, BufferedImage desktop, int x, int y) {
+        for (int dy = Math.max(0, y - 1); dy <= Math.min(HEIGHT - 1, y + 1); ++dy)
+            for (int dx = Math.max(0, x - 1); dx <= Math.min(WIDTH - 1, x + 1); ++dx)
+                if (difference(jvm, desktop, x, y, dx, dy) <= CLOSE_CHANNEL) return true;
+        return false;
+    }
+
+    /**
+     * Red, green and blue of every pixel (the surface is shown opaque, so its
+     * alpha is not looked at). A pixel more than FAR_CHANNEL off passes only
+     * where a hard (not anti-aliased) edge lies a pixel over: the desktop has
+     * the JVM's colour right beside it. Two rasterisers may round a pixel
+     * centre lying within a fraction of a pixel of such an edge either way.
+     */
     static void compare(String name, byte[] jvm, BufferedImage desktop) throws IOException {
         if (desktop.getWidth() != WIDTH || desktop.getHeight() != HEIGHT) {
             check(false, name + ": the desktop frame is " + WIDTH + " x " + HEIGHT);
             return;
         }
-        long far = 0, notClose = 0;
+        long far = 0, edgeShifted = 0, notClose = 0;
         int worst = 0, worstX = 0, worstY = 0;
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
-                int rgb = desktop.getRGB(x, y);
-                int at = (y * WIDTH + x) * 4;
-                int off = 0;
-                for (int c = 0; c < 3; ++c) {
-                    int d = (rgb >> (16 - 8 * c)) & 0xff;
-                    off = Math.max(off, Math.abs((jvm[at + c] & 0xff) - d));
-                }
+                int off = difference(jvm, desktop, x, y, x, y);
                 if (off > worst) {
                     worst = off;
                     worstX = x;
                     worstY = y;
                 }
                 if (off > CLOSE_CHANNEL) notClose++;
-                if (off > FAR_CHANNEL) far++;
+                if (off <= FAR_CHANNEL) continue;
+                if (matchesBeside(jvm, desktop, x, y)) {
+                    edgeShifted++;
+                    continue;
+                }
+                far++;
             }
         }
         double close = 1.0 - (double) notClose / (WIDTH * HEIGHT);
         check(close >= MOST && far == 0, String.format(
-            "%s: %.3f %% of the pixels within %d of the desktop's, %d beyond %d (worst %d, at %d, %d)",
-            name, close * 100, CLOSE_CHANNEL, far, FAR_CHANNEL, worst, worstX, worstY));
+            "%s: %.3f %% of the pixels within %d of the desktop's; %d beyond %d, %d more on a hard edge a pixel over"
+                + " (the largest difference %d, at %d, %d)",
+            name, close * 100, CLOSE_CHANNEL, far, FAR_CHANNEL, edgeShifted, worst, worstX, worstY));
         writeSideBySide(out.resolve("side-by-side-" + name + ".png"), jvm, desktop);
     }
 
