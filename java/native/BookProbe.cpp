@@ -31,6 +31,7 @@
 #include "engine/platform/AndroidLog.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/Mp3Frames.h"
 #include "java/native/JavaStrings.h"
 #include "jni/EngineEntry.h"
 #include "tests/book/DedicationDouble.h"
@@ -157,6 +158,14 @@ JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFixedFrameStep(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_openAfterSplash(JNIEnv*, jclass, jint scene) {
     EngineEntry::setSceneAfterSplash(static_cast<SceneList>(scene));
+}
+
+JNIEXPORT jdouble JNICALL Java_vesu_testhost_BookProbe_narrationSeconds(JNIEnv* env, jclass, jstring path) {
+    vesu::FileUtils& files = vesu::FileUtils::getInstance();
+    std::string bytes;
+    if (!files.getContents(files.fullPathForFilename(utf8(env, path)), bytes)) return -1;
+    vesu::Mp3Frames frames = vesu::Mp3Frames::walk(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return frames.valid ? frames.seconds : -1;
 }
 
 JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_hasRenderer(JNIEnv*, jclass) {

@@ -19,6 +19,8 @@ final class BookProbe {
     static native void useFixedFrameStep(double seconds);
     /** Before the first surface: the splash hands over to this scene (the book's scene list) in place of the cover. */
     static native void openAfterSplash(int scene);
+    /** The length of the MP3 asset at `path` as the desktop's book clock times it; -1 when it cannot be read. */
+    static native double narrationSeconds(String path);
     /** Whether the engine entry made its GL ES renderer on the host's context. */
     static native boolean hasRenderer();
 

@@ -88,6 +88,7 @@ public final class GlFramesTest {
         switch (mode) {
             case "product": runProduct(); break;
             case "curl": runCurl(); break;
+            case "page1": runPage1(); break;
             case "photo-pick": runPhotoPick(); break;
             case "photo-shown": runPhotoShown(); break;
             default: check(false, "a known mode (not '" + mode + "')");
@@ -138,6 +139,65 @@ public final class GlFramesTest {
         Map<String, byte[]> frames = playInJvm(plan, 0);
         check(BookProbe.hasRenderer(), "the renderer came through the lost context");
         compareWithDesktop(plan, frames, "curl", List.of(), dataFolder("curl-desktop-data", RETURNING_READER));
+    }
+
+    /**
+     * Page1 turns by its corner once its narration has ended. The desktop times
+     * the narration by the book's clock (--book-clock): it ends in the first
+     * frame whose clock has run the narration's length since the frame it
+     * started in. The host reports the end just before that frame, as a phone's
+     * player reports it between frames.
+     */
+    private static void runPage1() throws Exception {
+        String settings = "{\"FirstTime\": false, \"ReadAlong\": false, \"ManualFlipPage\": true}";
+        startTestBuild(dataFolder("page1-data", settings), PAGE_1);
+        TarvokWexa.takeCalls();
+        FramePlan none = new FramePlan(1.0 / 60);
+        int started = -1;
+        String narration = null;
+        for (int frame = 0; frame < MAX_PAGE1_FRAMES && started < 0; ++frame) {
+            playInJvm(none, 0, frame, frame + 1);
+            for (String call : TarvokWexa.takeCalls())
+                if (call.startsWith("playMedia(") && narration == null) {
+                    started = frame;
+                    narration = call.substring("playMedia(".length(), call.indexOf(", "));
+                }
+        }
+        check(started > 0, "Page1 starts its narration (frame " + started + ", " + narration + ")");
+        if (started <= 0) return;
+        double length = BookProbe.narrationSeconds(narration);
+        check(length > 0, "the narration's length is known (" + length + " s)");
+        int ended = narrationEnd(started, length);
+        int turn = ended + 150;  // the chime, the stars and the corner settled
+        FramePlan plan = new FramePlan(1.0 / 60).touch(turn, "begin", 1340, 738);
+        for (int i = 1; i < COVER_DRAG.length; ++i) plan.touch(turn + 6 * i, "move", COVER_DRAG[i][0], COVER_DRAG[i][1]);
+        plan.capture(turn + 40, "page1-mid-curl");
+        playInJvm(plan, 0, started + 1, ended);
+        new com.kavro.vesutarvok.ZvMediaPlayer().onCompletionCallback();
+        Map<String, byte[]> frames = playInJvm(plan, 0, ended, plan.frames);
+        compareWithDesktop(plan, frames, "page1", List.of("--scene", "Page1", "--book-clock"),
+                           dataFolder("page1-desktop-data", settings));
+    }
+
+    private static final int PAGE_1 = 3;
+    private static final int MAX_PAGE1_FRAMES = 60 * 60;
+
+    /**
+     * The frame in which the desktop's book clock ends a narration of `length`
+     * seconds that started in frame `started`: its clock is the sum of each
+     * frame's step (a float) as a double, counted once a frame from the next one.
+     */
+    static int narrationEnd(int started, double length) {
+        final double step = (double) (float) (1.0 / 60);
+        double clock = 0;
+        for (int k = 0; k < started; ++k) clock += step;
+        double last = clock, position = 0;
+        for (int k = started + 1;; ++k) {
+            clock += step;  // the clock at the start of frame k
+            position += clock - last;
+            last = clock;
+            if (position >= length) return k;
+        }
     }
 
     private static void runPhotoPick() throws Exception {
@@ -192,6 +252,12 @@ public final class GlFramesTest {
      * `gapMs` > 0: each frame comes that long after the one before.
      */
     private static Map<String, byte[]> playInJvm(FramePlan plan, long gapMs) throws InterruptedException {
+        return playInJvm(plan, gapMs, 0, plan.frames);
+    }
+
+    /** The same for the plan's frames `from` to `to` (not included) only. */
+    private static Map<String, byte[]> playInJvm(FramePlan plan, long gapMs, int from, int to)
+        throws InterruptedException {
         Map<String, byte[]> kept = new LinkedHashMap<>();
         if (surface == null) {
             surface = EglSurface.open(WIDTH, HEIGHT);
@@ -199,7 +265,7 @@ public final class GlFramesTest {
             if (surface == null) return kept;
             VesuNative.nativeInit(WIDTH, HEIGHT);
         }
-        for (int frame = 0; frame < plan.frames; ++frame) {
+        for (int frame = from; frame < to; ++frame) {
             if (plan.contextLosses.contains(frame)) {
                 surface.close();
                 surface = EglSurface.open(WIDTH, HEIGHT);
