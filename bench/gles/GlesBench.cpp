@@ -1,17 +1,21 @@
 // The cover's frame with its corner curled, drawn by the GL ES back-end and by
 // SDL's OpenGL renderer on the same frame in one run, each in a hidden window of
 // its own (Xvfb and llvmpipe here; scripts/bench starts Xvfb when there is no
-// display). The GL ES frame is the benchmark's time; counters: the OpenGL frame
-// (sdl_opengl_ms), the GL ES frame's draw calls and texture uploads, and the
-// draw calls one per visible drawing node plus the grid's three passes allow.
+// display). The median GL ES frame is the benchmark's time; counters: the
+// median OpenGL frame (sdl_opengl_ms) and the ratio, the GL ES frame's draw
+// calls (the renderer's, and the GL draws they took) and texture uploads, and
+// the draw calls one per visible drawing node plus the grid's three passes allow.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/MainMenuScene.h"
 #include "Classes/SceneManager.h"
@@ -33,6 +37,12 @@ namespace {
 
 // The grid draws its front, the shadow on the page beneath and the paper back.
 constexpr int kGridPasses = 3;
+constexpr int kBlocks = 6, kWarmFrames = 3, kBlockFrames = 10;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
 
 BookHarness& book() {
     static vesu::testkit::TempFolder folder;
@@ -106,17 +116,40 @@ void BM_CoverCurlFrameGlesAgainstSdlOpenGL(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) timedFrame();  // pictures uploaded
     const vesu::Renderer::FrameStats stats = gles->getFrameStats();
     const int budget = visibleDrawingNodes(director->getRunningScene()) + kGridPasses;
-    for (auto _ : state) state.SetIterationTime(timedFrame());
 
-    director->setRenderer(opengl.get());
-    for (int i = 0; i < 3; ++i) timedFrame();
-    double opengl_seconds = 0;
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) opengl_seconds += timedFrame();
-
-    state.counters["sdl_opengl_ms"] = 1000.0 * opengl_seconds / double(state.iterations());
+    // Blocks of frames on each back-end in turn, so that both see the same load
+    // on a shared machine; the first frames of a block upload its pictures.
+    std::vector<double> glesFrames, openglFrames;
+    for (auto _ : state) {
+        for (int block = 0; block < kBlocks; ++block) {
+            for (auto [renderer, frames] : {std::pair{static_cast<vesu::Renderer*>(gles.get()), &glesFrames},
+                                            std::pair{static_cast<vesu::Renderer*>(opengl.get()), &openglFrames}}) {
+                if (renderer == gles.get()) gles->makeCurrent();
+                director->setRenderer(renderer);
+                for (int i = 0; i < kWarmFrames; ++i) timedFrame();
+                for (int i = 0; i < kBlockFrames; ++i) frames->push_back(timedFrame());
+            }
+        }
+        state.SetIterationTime(median(glesFrames));
+    }
+    if (const char* folder = std::getenv("VESU_BENCH_SHOTS")) {
+        for (vesu::Renderer* renderer : {static_cast<vesu::Renderer*>(gles.get()), static_cast<vesu::Renderer*>(opengl.get())}) {
+            if (renderer == gles.get()) gles->makeCurrent();
+            director->setRenderer(renderer);
+            vesu::Image shot;
+            director->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
+            book().step(1);
+            shot.saveToFile(std::string(folder) + "/cover_curl_" + std::to_string(width) + "_" +
+                            renderer->getBackendName() + ".png");
+        }
+    }
+    state.counters["sdl_opengl_ms"] = 1000.0 * median(openglFrames);
+    state.counters["gles_to_opengl"] = median(glesFrames) / median(openglFrames);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["draw_call_budget"] = budget;
     state.counters["draw_calls_over_budget"] = std::max(0, stats.drawCalls - budget);
+    state.counters["gl_draws"] = stats.deviceDrawCalls;
+    state.counters["gl_draws_over_budget"] = std::max(0, stats.deviceDrawCalls - budget);
     state.counters["texture_uploads"] = stats.textureUploads;
     director->setRenderer(offscreen);
     gles->makeCurrent();  // its GL objects go with its own context
@@ -130,6 +163,6 @@ BENCHMARK(BM_CoverCurlFrameGlesAgainstSdlOpenGL)
     ->ArgNames({"width", "height"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(30);
+    ->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/gfx/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ public:
 // A texture's copy: a GL texture, and for a render target its framebuffer.
 class GlesDeviceTexture : public DeviceTexture {
 public:
-    GlesDeviceTexture(std::shared_ptr<GlesContextLife> life, PixelSize size) : life_(std::move(life)), size_(size) {
+    GlesDeviceTexture(std::shared_ptr<GlesContextLife> life, PixelSize size, bool bgra)
+        : life_(std::move(life)), size_(size), layout_(bgra ? GL_BGRA_EXT : GL_RGBA) {
         life_->copies.push_back(this);
     }
     ~GlesDeviceTexture() override {
@@ -62,20 +64,22 @@ public:
     }
 
     bool upload(const uint8_t* pixels, uint32_t format) override {
-        std::vector<uint8_t> rgba;
-        if (format != SDL_PIXELFORMAT_RGBA32) {
+        const uint32_t wanted = layout_ == GL_BGRA_EXT ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+        std::vector<uint8_t> converted;
+        if (format != wanted) {
             const int pitch = size_.width * 4;
-            rgba.resize(std::size_t(pitch) * std::size_t(size_.height));
-            if (SDL_ConvertPixels(size_.width, size_.height, format, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
-                                  rgba.data(), pitch) != 0) {
+            converted.resize(std::size_t(pitch) * std::size_t(size_.height));
+            if (SDL_ConvertPixels(size_.width, size_.height, format, pixels, pitch, wanted, converted.data(),
+                                  pitch) != 0) {
                 Log::error("TEXTURE: cannot convert pixels for GL: %s", SDL_GetError());
                 return false;
             }
-            pixels = rgba.data();
+            pixels = converted.data();
         }
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_.width, size_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(layout_), size_.width, size_.height, 0, layout_, GL_UNSIGNED_BYTE,
+                     pixels);
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) Log::error("TEXTURE: GL upload of %d x %d failed (0x%x)", size_.width, size_.height, error);
         return error == GL_NO_ERROR;
@@ -88,12 +92,30 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
 
+    // An empty picture to draw into; false when no framebuffer can be made over it.
+    bool makeTarget() {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(layout_), size_.width, size_.height, 0, layout_, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+        if (layout_ == GL_RGBA) return false;
+        layout_ = GL_RGBA;  // BGRA pictures that cannot be drawn into on this device
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_.width, size_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
 
 private:
     std::shared_ptr<GlesContextLife> life_;
     PixelSize size_;
+    // GL_BGRA_EXT where the device takes it: the byte order prepared pictures
+    // already have, and the one a software rasterizer draws fastest from.
+    GLenum layout_;
 };
 
 // What one GL vertex carries: the target position, texture coordinates,
@@ -110,20 +132,26 @@ namespace {
 constexpr float kFar = 1.0e4f;
 constexpr GLuint kPosition = 0, kTexCoord = 1, kColour = 2, kEdges = 3;
 
+// SMOOTH: the polygons carry their distances to outline edges (anti-aliased);
+// without it, plain triangles split pixels by their centres.
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_colour;
-attribute vec4 a_edges;
 uniform vec4 u_view;
 varying vec2 v_texCoord;
 varying vec4 v_colour;
+#ifdef SMOOTH
+attribute vec4 a_edges;
 varying vec4 v_edges;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
     v_colour = a_colour;
+#ifdef SMOOTH
     v_edges = a_edges;
+#endif
 }
 )";
 
@@ -138,15 +166,20 @@ precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_colour;
+#ifdef SMOOTH
 varying vec4 v_edges;
+#endif
 void main() {
-    vec4 cover = clamp(v_edges + 0.5, 0.0, 1.0);
 #ifdef TEXTURED
     vec4 colour = texture2D(u_texture, v_texCoord) * v_colour;
 #else
     vec4 colour = v_colour;
 #endif
-    gl_FragColor = vec4(colour.rgb, colour.a * cover.x * cover.y * cover.z * cover.w);
+#ifdef SMOOTH
+    vec4 cover = clamp(v_edges + 0.5, 0.0, 1.0);
+    colour.a *= cover.x * cover.y * cover.z * cover.w;
+#endif
+    gl_FragColor = colour;
 }
 )";
 
@@ -175,7 +208,7 @@ GLuint compile(GLenum kind, const char* prefix, const char* source) {
 }
 
 GLuint link(const char* prefix) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, "", kVertexShader);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, prefix, kVertexShader);
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, prefix, kFragmentShader);
     if (!vertex || !fragment) {
         glDeleteShader(vertex);
@@ -273,18 +306,39 @@ void clipAxis(Polygon& polygon, int axis, float limit, float sign) {
     polygon = kept;
 }
 
+// Whether an outline edge leaves any pixel centre of the target partly
+// covered: not when the whole target lies half a pixel or more inside it, nor
+// when it runs along a pixel boundary (every centre is then half a pixel or
+// more from it: wholly in or wholly out).
+bool coversPartly(const Line& line, PixelSize target) {
+    const float w = float(target.width), h = float(target.height);
+    const float nearest = std::min({line.at({0.5f, 0.5f}), line.at({w - 0.5f, 0.5f}), line.at({0.5f, h - 0.5f}),
+                                    line.at({w - 0.5f, h - 0.5f})});
+    if (nearest >= 0.5f) return false;
+    constexpr float kAligned = 1e-5f, kWhole = 1e-3f;
+    const bool upright = std::fabs(line.ny) < kAligned, level = std::fabs(line.nx) < kAligned;
+    if (!upright && !level) return true;
+    const float at = std::fabs(line.c);  // the edge's x (upright) or y (level), the normal being a unit axis
+    return std::fabs(at - std::round(at)) > kWhole;
+}
+
 uint8_t channel(float value) { return uint8_t(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
 
 }  // namespace
 
+// The four programs: [smooth][textured].
 struct GlesRenderer::Programs {
-    GLuint textured = 0, untextured = 0;
-    GLint texturedView = -1, untexturedView = -1;
+    struct Program {
+        GLuint name = 0;
+        GLint view = -1;
+        int viewSeen = -1;
+    };
+    Program programs[2][2];
     // The current target's pixels to clip space.
     float view[4] = {1, 1, 0, 0};
-    int viewChanges = 0, texturedViewSeen = -1, untexturedViewSeen = -1;
+    int viewChanges = 0;
     GLuint current = 0;
-    int blend = -1;
+    int blend = -1;  // -1: blending off (a copy), else the BlendMode
 };
 
 GlesRenderer::GlesRenderer() { setBackendName("gles2"); }
@@ -297,8 +351,8 @@ void GlesRenderer::releaseContextObjects() {
     if (ready_) {
         life_->deleteDead();
         for (GlesDeviceTexture* copy : life_->copies) copy->freeGlObjects();
-        glDeleteProgram(programs_->textured);
-        glDeleteProgram(programs_->untextured);
+        for (auto& row : programs_->programs)
+            for (auto& program : row) glDeleteProgram(program.name);
     }
     life_->copies.clear();
     life_->alive = false;
@@ -312,8 +366,9 @@ std::unique_ptr<GlesRenderer> GlesRenderer::createOnCurrentContext(int width, in
     std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
     renderer->output_ = {width, height};
     if (!renderer->adoptCurrentContext()) return nullptr;
-    Log::info("RENDER: GL ES renderer on %s, %d x %d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width,
-              height);
+    Log::info("RENDER: GL ES renderer on %s, %d x %d%s%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              width, height, renderer->bgraTextures_ ? ", BGRA textures" : "",
+              renderer->wideIndices_ ? ", 32-bit indices" : "");
     return renderer;
 }
 
@@ -334,7 +389,8 @@ void GlesRenderer::abandonContext() {
     life_.reset();
     programs_.reset();
     ready_ = false;
-    batch_.clear();
+    solid_.clear();
+    fringe_.clear();
     invalidateTextures();
     Log::info("RENDER: GL ES context abandoned; textures are made again on the next context");
 }
@@ -357,28 +413,38 @@ bool GlesRenderer::adoptCurrentContext() {
 
 bool GlesRenderer::makeGlObjects() {
     programs_ = std::make_unique<Programs>();
-    programs_->textured = link("#define TEXTURED 1\n");
-    programs_->untextured = link("");
-    if (!programs_->textured || !programs_->untextured) {
-        glDeleteProgram(programs_->textured);
-        glDeleteProgram(programs_->untextured);
+    const char* const prefixes[2][2] = {{"", "#define TEXTURED 1\n"},
+                                        {"#define SMOOTH 1\n", "#define SMOOTH 1\n#define TEXTURED 1\n"}};
+    bool linked = true;
+    for (int smooth = 0; smooth < 2; ++smooth)
+        for (int textured = 0; textured < 2; ++textured) {
+            Programs::Program& program = programs_->programs[smooth][textured];
+            program.name = link(prefixes[smooth][textured]);
+            linked = linked && program.name != 0;
+            if (!program.name) continue;
+            program.view = glGetUniformLocation(program.name, "u_view");
+            glUseProgram(program.name);
+            if (textured) glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
+            programs_->current = program.name;
+        }
+    if (!linked) {
+        for (auto& row : programs_->programs)
+            for (auto& program : row) glDeleteProgram(program.name);
         return false;
     }
-    programs_->texturedView = glGetUniformLocation(programs_->textured, "u_view");
-    programs_->untexturedView = glGetUniformLocation(programs_->untextured, "u_view");
-    glUseProgram(programs_->textured);
-    glUniform1i(glGetUniformLocation(programs_->textured, "u_texture"), 0);
-    programs_->current = programs_->textured;
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     outputFramebuffer_ = framebuffer;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
-    glEnable(GL_BLEND);
+    glDisable(GL_BLEND);  // as Programs::blend starts
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    wideIndices_ = extensions && std::strstr(extensions, "GL_OES_element_index_uint");
+    bgraTextures_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);  // vertices come from client memory
-    for (GLuint attribute : {kPosition, kTexCoord, kColour, kEdges}) glEnableVertexAttribArray(attribute);
+    for (GLuint attribute : {kPosition, kTexCoord, kColour}) glEnableVertexAttribArray(attribute);
     return true;
 }
 
@@ -391,7 +457,7 @@ bool GlesRenderer::currentTargetOpaque() const {
 
 std::unique_ptr<DeviceTexture> GlesRenderer::makeDeviceTexture(const Texture& texture) {
     const PixelSize size = texture.getPixelSize();
-    auto copy = std::make_unique<GlesDeviceTexture>(life_, size);
+    auto copy = std::make_unique<GlesDeviceTexture>(life_, size, bgraTextures_);
     glGenTextures(1, &copy->texture_);
     glBindTexture(GL_TEXTURE_2D, copy->texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -399,19 +465,13 @@ std::unique_ptr<DeviceTexture> GlesRenderer::makeDeviceTexture(const Texture& te
     copy->setSmooth(texture.isSmooth());
     if (!texture.isRenderTarget()) return copy;
 
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &copy->framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, copy->framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy->texture_, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE) {
+    if (copy->makeTarget()) {
         // A new target is transparent (an opaque one black), as on the software back-end.
         glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, texture.isOpaque() ? 1.0f : 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        Log::error("RENDER: a %d x %d GL ES render target is incomplete (0x%x)", size.width, size.height, status);
+        Log::error("RENDER: a %d x %d GL ES render target is incomplete", size.width, size.height);
         copy.reset();
     }
     bindTarget(currentLevel().texture);
@@ -438,9 +498,9 @@ bool GlesRenderer::bindTarget(Texture* target) {
     const float view[4] = {2.0f / float(size.width), flip * 2.0f / float(size.height), -1.0f, -flip};
     std::copy(view, view + 4, programs_->view);
     ++programs_->viewChanges;
-    // Opaque targets and the output keep alpha 1.
-    const GLboolean alpha = (target && !target->isOpaque()) ? GL_TRUE : GL_FALSE;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha);
+    // Opaque targets and the output keep alpha 1 with no mask (a masked write
+    // costs a read on a software rasterizer): cleared to 1, they are only
+    // copied onto opaquely or blended, which keeps 1.
     return true;
 }
 
@@ -460,11 +520,9 @@ void GlesRenderer::applyClip() {
 void GlesRenderer::clearTarget(Color4B color) {
     const bool opaque = currentTargetOpaque();
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float(color.r) / 255.0f, float(color.g) / 255.0f, float(color.b) / 255.0f,
                  opaque ? 1.0f : float(color.a) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, opaque ? GL_FALSE : GL_TRUE);
     applyClip();
 }
 
@@ -489,7 +547,15 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
     float shift[4] = {0, 0, 0, 0};
     for (int k = 0; k < count; ++k) {
         lines[k] = lineThrough(c[k], c[(k + 1) % count], centre);
+        if (((outline >> k) & 1u) && !coversPartly(lines[k], targetSize_)) outline &= ~(1u << k);
         if ((outline >> k) & 1u) shift[k] = 0.5f;
+    }
+    if (outline == 0) {  // every pixel wholly in or out: split by centres, as the software back-end does
+        const auto first = uint32_t(solid_.size());
+        solid_.insert(solid_.end(), c, c + count);
+        for (int k = 2; k < count; ++k)
+            solidIndices_.insert(solidIndices_.end(), {first, first + uint32_t(k - 1), first + uint32_t(k)});
+        return;
     }
 
     // Every attribute is the affine function through the first three corners.
@@ -515,9 +581,9 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         GlVertex previous = glVertex(polygon.points[1]);
         for (int i = 2; i < polygon.count; ++i) {
             const GlVertex next = glVertex(polygon.points[i]);
-            batch_.push_back(first);
-            batch_.push_back(previous);
-            batch_.push_back(next);
+            fringe_.push_back(first);
+            fringe_.push_back(previous);
+            fringe_.push_back(next);
             previous = next;
         }
     };
@@ -527,7 +593,6 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
     Polygon exact;
     for (int k = 0; k < count; ++k) exact.points[exact.count++] = Point2{c[k].x, c[k].y};
     addFan(exact);
-    if (outline == 0) return;
 
     // Then a fringe beyond each outline edge: the edge pushed half a pixel out
     // (to where it meets its neighbours' lines, pushed or not), cut to the
@@ -557,19 +622,25 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
 
 bool GlesRenderer::drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                             int indexCount, const uint8_t* outlineEdges, BlendMode mode) {
-    batch_.clear();
-    batch_.reserve(std::size_t(indexCount));
+    startBatch();
+    // Inner triangles index the mesh's own vertices; outline ones are cut anew.
+    solid_.assign(vertices, vertices + vertexCount);
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        const Vertex triangle[3] = {vertices[indices ? indices[i] : i], vertices[indices ? indices[i + 1] : i + 1],
-                                    vertices[indices ? indices[i + 2] : i + 2]};
-        addPolygon(triangle, 3, outlineEdges ? outlineEdges[i / 3] & 0x7u : 0u);
+        const int corner[3] = {indices ? indices[i] : i, indices ? indices[i + 1] : i + 1,
+                               indices ? indices[i + 2] : i + 2};
+        const unsigned outline = outlineEdges ? outlineEdges[i / 3] & 0x7u : 0u;
+        if (outline == 0) {
+            for (int k : corner) solidIndices_.push_back(uint32_t(k));
+            continue;
+        }
+        const Vertex triangle[3] = {vertices[corner[0]], vertices[corner[1]], vertices[corner[2]]};
+        addPolygon(triangle, 3, outline);
     }
     return flush(texture, mode);
 }
 
 bool GlesRenderer::drawQuadList(const Texture* texture, const Vertex* corners, int quadCount, BlendMode mode) {
-    batch_.clear();
-    batch_.reserve(std::size_t(quadCount) * 12);
+    startBatch();
     for (int q = 0; q < quadCount; ++q) {
         const Vertex* c = corners + q * 4;
         if (isParallelogram(c) && uniformColour(c)) {
@@ -583,39 +654,99 @@ bool GlesRenderer::drawQuadList(const Texture* texture, const Vertex* corners, i
     return flush(texture, mode);
 }
 
-bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
+void GlesRenderer::startBatch() {
+    solid_.clear();
+    solidIndices_.clear();
+    fringe_.clear();
+    targetSize_ = getTargetSize();
+}
+
+void GlesRenderer::useProgram(bool smooth, bool textured) {
     Programs& p = *programs_;
+    Programs::Program& program = p.programs[smooth][textured];
+    if (p.current != program.name) {
+        glUseProgram(program.name);
+        p.current = program.name;
+    }
+    if (program.viewSeen != p.viewChanges) {
+        glUniform4fv(program.view, 1, p.view);
+        program.viewSeen = p.viewChanges;
+    }
+}
+
+void GlesRenderer::useBlend(int blend) {
+    Programs& p = *programs_;
+    if (p.blend == blend) return;
+    if (blend < 0) {
+        glDisable(GL_BLEND);
+    } else {
+        if (p.blend < 0) glEnable(GL_BLEND);
+        const BlendState& state = kBlendStates[blend];
+        glBlendFuncSeparate(state.sourceColour, state.destinationColour, state.sourceAlpha, state.destinationAlpha);
+    }
+    p.blend = blend;
+}
+
+bool GlesRenderer::flush(const Texture* texture, BlendMode mode) {
     if (texture) {
         auto* copy = static_cast<GlesDeviceTexture*>(texture->getDeviceCopy(*this));
         if (!copy) return false;
         glBindTexture(GL_TEXTURE_2D, copy->texture_);
     }
-    const GLuint program = texture ? p.textured : p.untextured;
-    if (p.current != program) {
-        glUseProgram(program);
-        p.current = program;
+    // Opaque pixels drawn Normal replace what is beneath: the same as blending, cheaper.
+    bool copies = mode == BlendMode::Normal && (!texture || texture->isOpaque());
+    for (uint32_t i : solidIndices_) copies = copies && solid_[i].a == 255;
+    if (!solidIndices_.empty()) {
+        useProgram(false, texture != nullptr);
+        useBlend(copies ? -1 : int(mode));
+        constexpr GLsizei stride = sizeof(Vertex);
+        const char* base = reinterpret_cast<const char*>(solid_.data());
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
+        drawSolidIndices();
+        countDeviceDraw();
     }
-    int& seen = texture ? p.texturedViewSeen : p.untexturedViewSeen;
-    if (seen != p.viewChanges) {
-        glUniform4fv(texture ? p.texturedView : p.untexturedView, 1, p.view);
-        seen = p.viewChanges;
+    if (!fringe_.empty()) {
+        useProgram(true, texture != nullptr);
+        useBlend(int(mode));
+        constexpr GLsizei stride = sizeof(GlVertex);
+        const char* base = reinterpret_cast<const char*>(fringe_.data());
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, x));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, u));
+        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(GlVertex, r));
+        glEnableVertexAttribArray(kEdges);
+        glVertexAttribPointer(kEdges, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, edge));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(fringe_.size()));
+        countDeviceDraw();
+        glDisableVertexAttribArray(kEdges);
     }
-    const int blend = int(mode);
-    if (p.blend != blend) {
-        const BlendState& state = kBlendStates[blend];
-        glBlendFuncSeparate(state.sourceColour, state.destinationColour, state.sourceAlpha, state.destinationAlpha);
-        p.blend = blend;
-    }
-    if (batch_.empty()) return true;
-    const GLsizei stride = sizeof(GlVertex);
-    const char* base = reinterpret_cast<const char*>(batch_.data());
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, x));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, u));
-    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(GlVertex, r));
-    glVertexAttribPointer(kEdges, 4, GL_FLOAT, GL_FALSE, stride, base + offsetof(GlVertex, edge));
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
-    batch_.clear();
+    solid_.clear();
+    solidIndices_.clear();
+    fringe_.clear();
     return true;
+}
+
+void GlesRenderer::drawSolidIndices() {
+    if (wideIndices_) {
+        glDrawElements(GL_TRIANGLES, GLsizei(solidIndices_.size()), GL_UNSIGNED_INT, solidIndices_.data());
+        return;
+    }
+    // GL ES 2 without 32-bit indices: 16-bit ones while the vertices allow, else the corners in turn.
+    if (solid_.size() <= 0xFFFF) {
+        shortIndices_.assign(solidIndices_.begin(), solidIndices_.end());
+        glDrawElements(GL_TRIANGLES, GLsizei(shortIndices_.size()), GL_UNSIGNED_SHORT, shortIndices_.data());
+        return;
+    }
+    std::vector<Vertex> corners;
+    corners.reserve(solidIndices_.size());
+    for (uint32_t i : solidIndices_) corners.push_back(solid_[i]);
+    constexpr GLsizei stride = sizeof(Vertex);
+    const char* base = reinterpret_cast<const char*>(corners.data());
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size()));
 }
 
 Image GlesRenderer::readTarget() {

@@ -54,6 +54,7 @@ protected:
     // Deletes the GL objects of copies dropped since the last frame.
     void beginOutput() override;
     void finishFrame() override;
+    std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
 
 private:
     struct Programs;
@@ -62,6 +63,7 @@ private:
     bool makeGlObjects();
 
     bool isReady() const override { return ready_; }
+    bool countsDeviceDraws() const override { return true; }
     void clearTarget(Color4B color) override;
     bool drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                   const uint8_t* outlineEdges, BlendMode mode) override;
@@ -69,15 +71,20 @@ private:
     bool bindTarget(Texture* target) override;
     void applyClip() override;
     Image readTarget() override;
-    std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
 
     // Appends a convex polygon (3 corners, or 4 of a parallelogram) to the batch:
     // its outline edges (bit k: corner k to k + 1) pushed out half a pixel, each
     // GL vertex carrying its distances to them, so the fragment shader gives
     // edge pixels their coverage as the software back-end does.
     void addPolygon(const Vertex* corners, int count, unsigned outline);
-    // Draws the batch with `texture` (null: untextured) and `mode`; false when the texture failed.
+    void startBatch();
+    // Draws the batch with `texture` (null: untextured) and `mode`: the plain
+    // triangles, then the anti-aliased polygons. False when the texture failed.
     bool flush(const Texture* texture, BlendMode mode);
+    void drawSolidIndices();
+    void useProgram(bool smooth, bool textured);
+    // A BlendMode, or -1 for none (opaque pixels copied).
+    void useBlend(int blend);
     [[nodiscard]] bool currentTargetOpaque() const;
 
     PixelSize output_;
@@ -85,7 +92,14 @@ private:
     bool ready_ = false;
     std::shared_ptr<GlesContextLife> life_;
     std::unique_ptr<Programs> programs_;
-    std::vector<GlVertex> batch_;
+    // The current draw: triangles split by pixel centres, and anti-aliased polygons.
+    std::vector<Vertex> solid_;
+    std::vector<uint32_t> solidIndices_;
+    std::vector<uint16_t> shortIndices_;
+    bool wideIndices_ = false;   // GL_OES_element_index_uint
+    bool bgraTextures_ = false;  // GL_EXT_texture_format_BGRA8888
+    std::vector<GlVertex> fringe_;
+    PixelSize targetSize_;
 };
 
 }  // namespace vesu

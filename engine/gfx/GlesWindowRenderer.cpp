@@ -70,7 +70,13 @@ PixelSize GlesWindowRenderer::outputSize() const {
     return size;
 }
 
+std::unique_ptr<DeviceTexture> GlesWindowRenderer::makeDeviceTexture(const Texture& texture) {
+    makeCurrent();
+    return GlesRenderer::makeDeviceTexture(texture);
+}
+
 void GlesWindowRenderer::beginOutput() {
+    makeCurrent();
     GlesRenderer::beginOutput();
     const PixelSize size = outputSize();
     if (size.width != GlesRenderer::outputSize().width || size.height != GlesRenderer::outputSize().height)

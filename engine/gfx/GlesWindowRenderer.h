@@ -32,6 +32,9 @@ private:
     PixelSize outputSize() const override;
     void beginOutput() override;
     void finishFrame() override;
+    // SDL makes its own renderers' contexts current when they free a texture,
+    // which a texture moving over from one of them does right before this.
+    std::unique_ptr<DeviceTexture> makeDeviceTexture(const Texture& texture) override;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext

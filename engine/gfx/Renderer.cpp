@@ -136,6 +136,7 @@ void Renderer::drawQuads(const Texture* texture, const Vertex* corners, int quad
 
 void Renderer::countDraw(int triangles) {
     ++stats_.drawCalls;
+    if (!countsDeviceDraws()) ++stats_.deviceDrawCalls;
     stats_.triangles += triangles;
 }
 

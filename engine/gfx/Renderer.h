@@ -38,6 +38,9 @@ public:
         int triangles = 0;
         // Pictures sent to the device since beginFrame (made or changed textures).
         int textureUploads = 0;
+        // Draws the back-end issued for them (GL ES: a call with both plain and
+        // anti-aliased triangles is two; the SDL back-ends count one per call).
+        int deviceDrawCalls = 0;
     };
 
     Renderer(const Renderer&) = delete;
@@ -119,7 +122,7 @@ public:
     // The generation of the live renderer with this serial; 0 when it is gone.
     [[nodiscard]] static uint32_t generationOf(uint64_t serial);
     // For Texture: a new device copy of `texture` (its pixel size; a render
-    // target comes cleared), or null (logged). Counts as an upload of a picture.
+    // target comes cleared, transparent or for an opaque one black), or null (logged).
     [[nodiscard]] std::unique_ptr<DeviceTexture> createDeviceTexture(const Texture& texture);
     // For Texture: a picture sent to the device, counted in the frame statistics.
     void countUpload() { ++stats_.textureUploads; }
@@ -137,6 +140,10 @@ protected:
     void releaseTargets();
     void setBackendName(std::string name) { backendName_ = std::move(name); }
     [[nodiscard]] const TargetLevel& currentLevel() const { return levels_.back(); }
+    // A back-end's own draw, when it issues more than one per call.
+    void countDeviceDraw() { ++stats_.deviceDrawCalls; }
+    // Back-ends that count their own draws say so; the others issue one per call.
+    [[nodiscard]] virtual bool countsDeviceDraws() const { return false; }
 
     // The back-end's part. Every call comes checked: a ready back-end, valid
     // meshes with indices in range, no target drawn into itself.

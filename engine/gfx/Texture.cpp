@@ -179,7 +179,8 @@ bool Texture::isCopyCurrent(const Renderer& renderer) const {
 
 bool Texture::isContentLost() const {
     if (!renderTarget_) return false;
-    return contentLost_ || (device_ && Renderer::generationOf(deviceRenderer_) != deviceGeneration_);
+    const bool hasCopy = device_ || softwareCopy_;
+    return contentLost_ || (hasCopy && Renderer::generationOf(deviceRenderer_) != deviceGeneration_);
 }
 
 DeviceTexture* Texture::getDeviceCopy(Renderer& renderer) const {

@@ -62,6 +62,11 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_FALSE(reading.hasExtraTouches);
     EXPECT_FALSE(reading.bookClock);
     EXPECT_EQ(reading.drawEvery, 1);
+    EXPECT_EQ(reading.renderer, "");
+
+    DesktopOptions onGles;
+    ASSERT_TRUE(parse({"--renderer", "gles"}, onGles));
+    EXPECT_EQ(onGles.renderer, "gles");
 
     DesktopOptions soaking;
     ASSERT_TRUE(parse({"--headless", "--read-through", "--reads=4", "--extra-touches", "0", "--book-clock",
@@ -107,6 +112,8 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene"}, "--scene needs a value"},
         {{"--turn", "swipe"}, "--turn is curl or button, not 'swipe'"},
+        {{"--renderer", "vulkan"}, "--renderer is sdl or gles, not 'vulkan'"},
+        {{"--headless", "--renderer=gles"}, "--renderer gles draws in a window"},
         {{"--read-through", "--script", "a.script"}, "--read-through reads the book from its start by itself"},
         {{"--scene", "Page2", "--read-through"}, "--read-through reads the book from its start by itself"},
         {{"--scene", "page5"}, "--scene: no scene is named 'page5'; the built scenes are SplashScreen, "},
@@ -161,6 +168,6 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
                              "--language", "--read-along", "--scene", "--catalogue-url", "--turn", "--read-through",
                              "--read-through-out", "--reads", "--extra-touches", "--book-clock",
-                             "--draw-every", "--help"})
+                             "--draw-every", "--renderer", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

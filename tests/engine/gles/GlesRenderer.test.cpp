@@ -350,10 +350,11 @@ TEST_F(GlesBackEnd, TwoContextsDrawASharedTextureInTurn) {
     ASSERT_NE(otherContext, nullptr) << why;
     auto other = GlesRenderer::createOnCurrentContext(kWidth, kHeight);
     ASSERT_NE(other, nullptr);
-    Ref* kept = Texture::createWithImage(paintedPicture(64, 64, false));
-    Ref* shared = Texture::createWithImage(paintedPicture(32, 32, false));
-    kept->retain();
-    shared->retain();
+    // Owned here: no director drains an autorelease pool in this test.
+    auto* kept = new Texture();
+    auto* shared = new Texture();
+    ASSERT_TRUE(kept->initWithImage(paintedPicture(64, 64, false)));
+    ASSERT_TRUE(shared->initWithImage(paintedPicture(32, 32, false)));
     auto quad = [](float x) {
         return std::array<Vertex, 4>{Vertex{x, 10, 0, 0}, Vertex{x + 64, 10, 1, 0}, Vertex{x + 64, 74, 1, 1},
                                      Vertex{x, 74, 0, 1}};
@@ -363,8 +364,8 @@ TEST_F(GlesBackEnd, TwoContextsDrawASharedTextureInTurn) {
     auto frame = [&](testkit::EglContext& context, GlesRenderer& renderer, bool drawKept) {
         EXPECT_TRUE(context.makeCurrent());
         renderer.beginFrame(Color4B(0, 0, 0, 255));
-        if (drawKept) renderer.drawQuad(static_cast<Texture*>(kept), quad(10).data(), BlendMode::Normal);
-        renderer.drawQuad(static_cast<Texture*>(shared), quad(100).data(), BlendMode::Normal);
+        if (drawKept) renderer.drawQuad(kept, quad(10).data(), BlendMode::Normal);
+        renderer.drawQuad(shared, quad(100).data(), BlendMode::Normal);
         Image shot = renderer.readPixels();
         renderer.endFrame();
         return shot;
