@@ -588,21 +588,37 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         }
     };
 
-    // The shape itself with its corners exactly as given: a neighbour sharing
-    // an edge draws it from the same two points, so no pixel falls between them.
     Polygon exact;
     for (int k = 0; k < count; ++k) exact.points[exact.count++] = Point2{c[k].x, c[k].y};
+    Point2 pushed[4];
+    for (int k = 0; k < count; ++k) {
+        const int before = (k + count - 1) % count;
+        pushed[k] = crossing(lines[before], shift[before], lines[k], shift[k], exact.points[k]);
+    }
+    const auto cut = [&](Polygon& polygon) {
+        clipAxis(polygon, 0, minX - 0.5f, 1.0f);
+        clipAxis(polygon, 0, maxX + 0.5f, -1.0f);
+        clipAxis(polygon, 1, minY - 0.5f, 1.0f);
+        clipAxis(polygon, 1, maxY + 0.5f, -1.0f);
+    };
+    if (outline == (1u << count) - 1) {
+        // Every side is outline (a sprite's quad): no neighbour shares an edge,
+        // so the shape is pushed out whole, in one fan.
+        Polygon whole;
+        for (int k = 0; k < count; ++k) whole.points[whole.count++] = pushed[k];
+        cut(whole);
+        addFan(whole);
+        return;
+    }
+
+    // The shape itself with its corners exactly as given: a neighbour sharing
+    // an inner edge draws it from the same two points, so no pixel falls between them.
     addFan(exact);
 
     // Then a fringe beyond each outline edge: the edge pushed half a pixel out
     // (to where it meets its neighbours' lines, pushed or not), cut to the
     // corners' box grown by as much: the pixels the software back-end draws
     // partly covered.
-    Point2 pushed[4];
-    for (int k = 0; k < count; ++k) {
-        const int before = (k + count - 1) % count;
-        pushed[k] = crossing(lines[before], shift[before], lines[k], shift[k], exact.points[k]);
-    }
     for (int k = 0; k < count; ++k) {
         if (!((outline >> k) & 1u)) continue;
         const int next = (k + 1) % count;
@@ -612,10 +628,7 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         fringe.points[2] = pushed[next];
         fringe.points[3] = pushed[k];
         fringe.count = 4;
-        clipAxis(fringe, 0, minX - 0.5f, 1.0f);
-        clipAxis(fringe, 0, maxX + 0.5f, -1.0f);
-        clipAxis(fringe, 1, minY - 0.5f, 1.0f);
-        clipAxis(fringe, 1, maxY + 0.5f, -1.0f);
+        cut(fringe);
         addFan(fringe);
     }
 }
