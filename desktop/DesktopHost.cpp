@@ -12,6 +12,7 @@
 #include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameClock.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/ServiceFrameHooks.h"
@@ -27,8 +28,8 @@ namespace vesu::desktop {
 namespace {
 
 // A frame after a long stall (a debugger, a dragged window) moves the scene
-// by at most this much, so actions do not jump.
-constexpr double kMaxFrameSeconds = 0.25;
+// by at most this much, so actions do not jump (the phone host's cap too).
+constexpr double kMaxFrameSeconds = FrameClock::kMaxStepSeconds;
 // A rest shorter than this many frame intervals is not worth leaving the frame pace for.
 constexpr double kShortestRestFrames = 2;
 // A rest looks at the stop signals this often (a signal does not end SDL's wait).
@@ -187,7 +188,7 @@ void DesktopHost::runFrames(Application& application) {
         if (window_) {
             waitForNextFrame();
         } else if (driver_ && !options_.bookClock) {
-            double ahead = framesRun_ * kHeadlessFrameSeconds - realSeconds();
+            double ahead = framesRun_ * options_.frameSeconds - realSeconds();
             if (ahead > 0) SDL_Delay(Uint32(ahead * 1000.0));
         }
     }
@@ -314,7 +315,7 @@ void DesktopHost::writeCapture(Renderer& renderer) {
 }
 
 double DesktopHost::clock() const {
-    if (options_.headless) return framesRun_ * kHeadlessFrameSeconds;
+    if (options_.headless) return framesRun_ * options_.frameSeconds;
     return realSeconds();
 }
 
@@ -323,7 +324,7 @@ double DesktopHost::realSeconds() const {
 }
 
 float DesktopHost::nextFrameDelta() {
-    if (options_.headless) return float(kHeadlessFrameSeconds);
+    if (options_.headless) return float(options_.frameSeconds);
     uint64_t now = SDL_GetPerformanceCounter();
     double seconds = double(now - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;

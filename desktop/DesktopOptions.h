@@ -33,6 +33,7 @@ struct DesktopOptions {
     bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
     std::string sceneSheetPath;      // --scene-sheet FILE: every scene pictured on one contact sheet (headless)
     int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
+    double frameSeconds = 1.0 / 60;  // --frame-seconds S: headless, each frame advances S seconds
     bool help = false;               // --help
 };
 

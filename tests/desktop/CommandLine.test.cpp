@@ -77,6 +77,11 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(soaking.extraTouchesSeed, 0u);
     EXPECT_TRUE(soaking.bookClock);
     EXPECT_EQ(soaking.drawEvery, 10);
+    EXPECT_DOUBLE_EQ(soaking.frameSeconds, 1.0 / 60);
+
+    DesktopOptions coarse;
+    ASSERT_TRUE(parse({"--headless", "--frame-seconds", "0.25"}, coarse));
+    EXPECT_DOUBLE_EQ(coarse.frameSeconds, 0.25);
 }
 
 TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
@@ -127,6 +132,11 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--scene-sheet", "s.png", "--read-through"}, "--scene-sheet opens every scene by itself"},
         {{"--scene-sheet", "s.png", "--scene", "Page1"}, "--scene-sheet opens every scene by itself"},
         {{"--scene-sheet="}, "--scene-sheet needs a non-empty path"},
+        {{"--headless", "--frame-seconds", "0"}, "--frame-seconds wants the seconds a frame advances, 0.001 to 1, not '0'"},
+        {{"--headless", "--frame-seconds", "-0.5"}, "--frame-seconds wants"},
+        {{"--headless", "--frame-seconds", "nan"}, "--frame-seconds wants"},
+        {{"--headless", "--frame-seconds", "0.25s"}, "--frame-seconds wants"},
+        {{"--frame-seconds", "0.25"}, "--frame-seconds is for headless runs"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
