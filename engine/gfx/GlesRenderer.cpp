@@ -563,6 +563,20 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         return;
     }
 
+    // Outline edges pushed half a pixel out, cut to the corners' box grown by
+    // as much: the pixels the software back-end draws partly covered.
+    Polygon polygon;
+    for (int k = 0; k < count; ++k) {
+        const int before = (k + count - 1) % count;
+        polygon.points[polygon.count++] =
+            crossing(lines[before], shift[before], lines[k], shift[k], Point2{c[k].x, c[k].y});
+    }
+    clipAxis(polygon, 0, minX - 0.5f, 1.0f);
+    clipAxis(polygon, 0, maxX + 0.5f, -1.0f);
+    clipAxis(polygon, 1, minY - 0.5f, 1.0f);
+    clipAxis(polygon, 1, maxY + 0.5f, -1.0f);
+    if (polygon.count < 3) return;
+
     // Every attribute is the affine function through the first three corners.
     auto glVertex = [&](Point2 p) {
         const float l1 = ((p.x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (p.y - c[0].y)) / area;
@@ -580,61 +594,14 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         for (int k = 0; k < 4; ++k) out.edge[k] = (k < count && ((outline >> k) & 1u)) ? lines[k].at(p) : kFar;
         return out;
     };
-    auto addFan = [&](const Polygon& polygon) {
-        if (polygon.count < 3) return;
-        const GlVertex first = glVertex(polygon.points[0]);
-        GlVertex previous = glVertex(polygon.points[1]);
-        for (int i = 2; i < polygon.count; ++i) {
-            const GlVertex next = glVertex(polygon.points[i]);
-            fringe_.push_back(first);
-            fringe_.push_back(previous);
-            fringe_.push_back(next);
-            previous = next;
-        }
-    };
-
-    Polygon exact;
-    for (int k = 0; k < count; ++k) exact.points[exact.count++] = Point2{c[k].x, c[k].y};
-    Point2 pushed[4];
-    for (int k = 0; k < count; ++k) {
-        const int before = (k + count - 1) % count;
-        pushed[k] = crossing(lines[before], shift[before], lines[k], shift[k], exact.points[k]);
-    }
-    const auto cut = [&](Polygon& polygon) {
-        clipAxis(polygon, 0, minX - 0.5f, 1.0f);
-        clipAxis(polygon, 0, maxX + 0.5f, -1.0f);
-        clipAxis(polygon, 1, minY - 0.5f, 1.0f);
-        clipAxis(polygon, 1, maxY + 0.5f, -1.0f);
-    };
-    if (outline == (1u << count) - 1) {
-        // Every side is outline (a sprite's quad): no neighbour shares an edge,
-        // so the shape is pushed out whole, in one fan.
-        Polygon whole;
-        for (int k = 0; k < count; ++k) whole.points[whole.count++] = pushed[k];
-        cut(whole);
-        addFan(whole);
-        return;
-    }
-
-    // The shape itself with its corners exactly as given: a neighbour sharing
-    // an inner edge draws it from the same two points, so no pixel falls between them.
-    addFan(exact);
-
-    // Then a fringe beyond each outline edge: the edge pushed half a pixel out
-    // (to where it meets its neighbours' lines, pushed or not), cut to the
-    // corners' box grown by as much: the pixels the software back-end draws
-    // partly covered.
-    for (int k = 0; k < count; ++k) {
-        if (!((outline >> k) & 1u)) continue;
-        const int next = (k + 1) % count;
-        Polygon fringe;
-        fringe.points[0] = exact.points[k];
-        fringe.points[1] = exact.points[next];
-        fringe.points[2] = pushed[next];
-        fringe.points[3] = pushed[k];
-        fringe.count = 4;
-        cut(fringe);
-        addFan(fringe);
+    const GlVertex first = glVertex(polygon.points[0]);
+    GlVertex previous = glVertex(polygon.points[1]);
+    for (int i = 2; i < polygon.count; ++i) {
+        const GlVertex next = glVertex(polygon.points[i]);
+        fringe_.push_back(first);
+        fringe_.push_back(previous);
+        fringe_.push_back(next);
+        previous = next;
     }
     extendRun(true);
 }
