@@ -45,7 +45,7 @@ NarrationTimings NarrationTimings::forNarration(const std::string& narrationPath
     const std::string name = narrationPath.substr(0, dot) + ".json";
     const std::string path = vesu::FileUtils::getInstance().diskPathForAsset(name);
     std::string text, error;
-    if (path.empty() || !vesu::FileUtils::readFile(path, text)) {
+    if (path.empty() || !vesu::FileUtils::getInstance().getContents(path, text)) {
         vesu::Log::error("READ ALONG: no timings %s; the words are not lit", name.c_str());
     } else if (!parse(text, timings, error)) {
         vesu::Log::error("READ ALONG: %s is not read-along timings (%s); the words are not lit", name.c_str(),

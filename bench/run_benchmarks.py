@@ -21,6 +21,8 @@ import tempfile
 FRAME_BUDGET_MS = 1000.0 / 60.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Programs that draw in windows: run under Xvfb when there is no display.
+NEEDS_DISPLAY = {"bench_gles": "2560x1600x24"}
 
 
 class Goal:
@@ -31,9 +33,11 @@ class Goal:
         self.figure, self.source, self.benchmark, self.value, goal, self.peer = fields
         self.limit, self.unit = None, None
         if goal != "-":
-            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB)", goal)
+            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB|ratio|count)", goal)
             if not match:
-                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB' or '-'" % (number, goal))
+                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB|ratio|count' or '-'" % (number, goal))
+            if match.group(2) == "ratio" and self.peer == "-":
+                raise ValueError("goals line %d: a ratio goal needs a peer" % number)
             self.limit, self.unit = float(match.group(1)), match.group(2)
 
 
@@ -50,6 +54,9 @@ def run_program(path, repetitions, out):
     """Runs one benchmark program; returns its benchmarks keyed by run name (medians only)."""
     command = [path, "--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true",
                "--benchmark_out=" + out, "--benchmark_out_format=json"]
+    screen = NEEDS_DISPLAY.get(os.path.basename(path))
+    if screen and not os.environ.get("DISPLAY"):
+        command = ["xvfb-run", "-a", "-s", "-screen 0 " + screen] + command
     print("bench: running %s" % os.path.basename(path), file=sys.stderr, flush=True)
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0 or not os.path.exists(out):
@@ -118,11 +125,13 @@ def median(values):
 
 
 def value_of(entry, what):
-    """(value, unit) of a benchmark entry: its real time, or a counter (taken as ms)."""
+    """(value, unit) of a benchmark entry: its real time, or a counter (ms when named *_ms, else a count)."""
     if what == "time":
         return entry["real_time"], entry["time_unit"]
     name = what.split(":", 1)[1]
-    return (entry[name], "ms") if name in entry else (None, None)
+    if name not in entry:
+        return None, None
+    return entry[name], "ms" if name.endswith("_ms") else "count"
 
 
 def cpu_of(entry, what):
@@ -176,11 +185,16 @@ def rows_for(goal, programs, walk):
         return [(goal.figure, goal_text, "not measured", "", "", "", "NOT MEASURED" if goal.limit is not None else "-")]
     rows = []
     for label, value, unit, cpu, peer in measured:
-        shown_unit = goal.unit or unit
+        if goal.unit == "count":  # a counter in its own unit
+            rows.append((label, goal_text, "%g" % value, "", "", "", "met" if value <= goal.limit else "MISSED"))
+            continue
+        shown_unit = unit if goal.unit == "ratio" else (goal.unit or unit)
         shown = convert(value, unit, shown_unit) if shown_unit != unit else value
         shown_cpu = None if cpu is None else convert(cpu, unit, shown_unit)
         share = "%.3g" % (convert(value, unit, "ms") / FRAME_BUDGET_MS) if unit in TO_MS else ""
-        verdict = "-" if goal.limit is None else ("met" if shown <= goal.limit else "MISSED")
+        checked = peer if goal.unit == "ratio" else shown
+        verdict = "-" if goal.limit is None else (
+            "MISSED" if checked is None else ("met" if checked <= goal.limit else "MISSED"))
         if goal.unit is None and shown_unit == "us" and shown >= 1000:
             shown, shown_unit = shown / 1000, "ms"
             shown_cpu = None if shown_cpu is None else shown_cpu / 1000

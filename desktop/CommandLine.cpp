@@ -24,6 +24,16 @@ bool parseInt(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool parseSeconds(const std::string& text, double low, double high, double& value) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
+    char* end = nullptr;
+    errno = 0;
+    double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(parsed >= low && parsed <= high)) return false;
+    value = parsed;
+    return true;
+}
+
 bool parseSize(const std::string& text, int& width, int& height) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -54,7 +64,11 @@ bool CommandLine::parse(int argc, const char* const* argv, DesktopOptions& optio
     if (!options.sceneSheetPath.empty() &&
         (options.readThrough || !options.scriptPath.empty() || options.scene != SceneList::MainMenu))
         return fail("--scene-sheet opens every scene by itself: no --read-through, --script or --scene with it");
+    if (options.renderer == "gles" && options.headless)
+        return fail("--renderer gles draws in a window: headless runs draw off-screen in software");
     if (options.drawEvery != 1 && !options.headless) return fail("--draw-every is for headless runs: give --headless with it");
+    if (options.frameSeconds != 1.0 / 60 && !options.headless)
+        return fail("--frame-seconds is for headless runs: give --headless with it");
     return true;
 }
 
@@ -87,6 +101,11 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         return takeValue(flag, value) && (parseInt(value, 1, 600, options.drawEvery) ||
                                           fail("--draw-every wants a number of frames, 1 to 600, not '" + value + "'"));
     }
+    if (flag == "--frame-seconds") {
+        return takeValue(flag, value) &&
+               (parseSeconds(value, 0.001, 1.0, options.frameSeconds) ||
+                fail("--frame-seconds wants the seconds a frame advances, 0.001 to 1, not '" + value + "'"));
+    }
     if (flag == "--extra-touches") {
         int seed = 0;
         if (!takeValue(flag, value)) return false;
@@ -111,6 +130,12 @@ bool CommandLine::applyFlag(const std::string& flag, DesktopOptions& options) {
         if (!takeValue(flag, value)) return false;
         if (value != "curl" && value != "button") return fail("--turn is curl or button, not '" + value + "'");
         options.turn = value;
+        return true;
+    }
+    if (flag == "--renderer") {
+        if (!takeValue(flag, value)) return false;
+        if (value != "sdl" && value != "gles") return fail("--renderer is sdl or gles, not '" + value + "'");
+        options.renderer = value;
         return true;
     }
     if (flag == "--scene") return takeValue(flag, value) && applyScene(value, options.scene);
@@ -171,7 +196,8 @@ std::string CommandLine::usage() {
            "\n"
            "  --size WxH          window size in pixels (default 1366x768); headless: the surface size\n"
            "  --headless          no window: off-screen software drawing, SDL's dummy video and audio;\n"
-           "                      frames advance exactly 1/60 s each\n"
+           "                      frames advance exactly 1/60 s each (--frame-seconds)\n"
+           "  --renderer sdl|gles the window's drawing: SDL's renderer (default) or GL ES 2 in the window\n"
            "  --frames N          stop after N frames (headless default: the script's length, or 300)\n"
            "  --screenshot FILE   write the last frame drawn as PNG when the run ends\n"
            "  --script FILE       replay timed input events from FILE (format: docs/desktop.md)\n"
@@ -191,6 +217,7 @@ std::string CommandLine::usage() {
            "                      turns) and back and menu keys, the same for the same SEED\n"
            "  --book-clock        headless frames run as fast as they can, and the narration lasts its\n"
            "                      file's length on the book's clock instead of playing on the audio device\n"
+           "  --frame-seconds S   headless: each frame advances S seconds (default 1/60)\n"
            "  --draw-every N      headless: draw only every Nth frame (and those with a screenshot);\n"
            "                      every frame is still updated\n"
            "  --scene NAME        open the scene NAME (MainMenu, Page5, PageParent ...) after the splash,\n"

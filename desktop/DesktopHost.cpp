@@ -12,12 +12,14 @@
 #include "engine/base/ThreadCpuClock.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameClock.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/gfx/GlesWindowRenderer.h"
 #include "engine/gfx/WindowRenderer.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -26,8 +28,8 @@ namespace vesu::desktop {
 namespace {
 
 // A frame after a long stall (a debugger, a dragged window) moves the scene
-// by at most this much, so actions do not jump.
-constexpr double kMaxFrameSeconds = 0.25;
+// by at most this much, so actions do not jump (the phone host's cap too).
+constexpr double kMaxFrameSeconds = FrameClock::kMaxStepSeconds;
 // A rest shorter than this many frame intervals is not worth leaving the frame pace for.
 constexpr double kShortestRestFrames = 2;
 // A rest looks at the stop signals this often (a signal does not end SDL's wait).
@@ -100,9 +102,15 @@ bool DesktopHost::openOutput() {
         WindowOptions window;
         window.width = options_.width;
         window.height = options_.height;
-        auto made = WindowRenderer::create(window);
-        window_ = made.get();
-        renderer_ = std::move(made);
+        if (options_.renderer == "gles") {
+            auto made = GlesWindowRenderer::create(window);
+            window_ = made ? made->getWindow() : nullptr;
+            renderer_ = std::move(made);
+        } else {
+            auto made = WindowRenderer::create(window);
+            window_ = made ? made->getWindow() : nullptr;
+            renderer_ = std::move(made);
+        }
     }
     if (!renderer_ || !renderer_->isValid()) {
         Log::error("DESKTOP: could not make the %s %d x %d", options_.headless ? "off-screen surface" : "window",
@@ -139,7 +147,8 @@ void DesktopHost::updateFrameSize() {
     Surface::shared().setFrameSize(float(pixels.width), float(pixels.height));
     windowInput_.setSurfaceSize(float(pixels.width), float(pixels.height));
     if (window_) {
-        PixelSize units = window_->getWindowSize();
+        PixelSize units;
+        SDL_GetWindowSize(window_, &units.width, &units.height);
         if (units.width > 0 && units.height > 0)
             windowInput_.setWindowScale(float(pixels.width) / float(units.width),
                                         float(pixels.height) / float(units.height));
@@ -179,7 +188,7 @@ void DesktopHost::runFrames(Application& application) {
         if (window_) {
             waitForNextFrame();
         } else if (driver_ && !options_.bookClock) {
-            double ahead = framesRun_ * kHeadlessFrameSeconds - realSeconds();
+            double ahead = framesRun_ * options_.frameSeconds - realSeconds();
             if (ahead > 0) SDL_Delay(Uint32(ahead * 1000.0));
         }
     }
@@ -306,7 +315,7 @@ void DesktopHost::writeCapture(Renderer& renderer) {
 }
 
 double DesktopHost::clock() const {
-    if (options_.headless) return framesRun_ * kHeadlessFrameSeconds;
+    if (options_.headless) return framesRun_ * options_.frameSeconds;
     return realSeconds();
 }
 
@@ -315,7 +324,7 @@ double DesktopHost::realSeconds() const {
 }
 
 float DesktopHost::nextFrameDelta() {
-    if (options_.headless) return float(kHeadlessFrameSeconds);
+    if (options_.headless) return float(options_.frameSeconds);
     uint64_t now = SDL_GetPerformanceCounter();
     double seconds = double(now - lastFrameTicks_) / double(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;

@@ -16,7 +16,6 @@
 namespace vesu {
 class Application;
 class Renderer;
-class WindowRenderer;
 }  // namespace vesu
 
 namespace vesu::desktop {
@@ -98,7 +97,7 @@ private:
     bool hasScript_ = false;
     int frameLimit_ = 0;
     std::unique_ptr<Renderer> renderer_;
-    WindowRenderer* window_ = nullptr;  // renderer_ when it is a window
+    SDL_Window* window_ = nullptr;  // renderer_'s window, when it draws in one
     WindowInput windowInput_;
     int framesRun_ = 0;  // with a window, the frame intervals rested through count too
     int framesDrawn_ = 0;

@@ -13,6 +13,7 @@ struct DesktopOptions {
     int width = 1366;                // --size WxH: window (or off-screen surface) pixels
     int height = 768;
     bool headless = false;           // --headless: off-screen renderer, no window, silent audio
+    std::string renderer;            // --renderer sdl|gles: the window's back-end; "" = sdl
     std::string screenshotPath;      // --screenshot FILE: the last frame as PNG
     int frames = 0;                  // --frames N: stop after N frames; 0 = no limit
     std::string scriptPath;          // --script FILE: replay timed input events
@@ -32,6 +33,7 @@ struct DesktopOptions {
     bool bookClock = false;          // --book-clock: headless frames unpaced, the narration timed by the book's clock
     std::string sceneSheetPath;      // --scene-sheet FILE: every scene pictured on one contact sheet (headless)
     int drawEvery = 1;               // --draw-every N: headless, draw only every Nth frame (the update runs every frame)
+    double frameSeconds = 1.0 / 60;  // --frame-seconds S: headless, each frame advances S seconds
     bool help = false;               // --help
 };
 

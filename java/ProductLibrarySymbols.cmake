@@ -1,6 +1,6 @@
 # Checks what libvesutarvok exports: the library entry, every engine entry
 # the narration player's completion callback, the host activity's and the
-# engine activity's callbacks, and none of the test-only
+# engine activity's callbacks and its start (package and data folder), and none of the test-only
 # natives. Run as: cmake -DNM=<nm> -DLIBRARY=<libvesutarvok.so> -P ProductLibrarySymbols.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -17,7 +17,7 @@ foreach(callback quitEngineCallback changeDateValue playRecordFinished startReco
                  reloadCache)
   list(APPEND required Java_com_kavro_vesutarvok_TarvokWexa_${callback})
 endforeach()
-foreach(callback informNative informNativeCancel deleteImage)
+foreach(callback informNative informNativeCancel deleteImage nativeSetPackagePath nativeSetDataFolder)
   list(APPEND required Java_org_vesu_engine_VesuActivity_${callback})
 endforeach()
 

@@ -2,15 +2,18 @@
 
 #include <jni.h>
 
+#include <memory>
 #include <vector>
 
 #include "Classes/BookApplication.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameClock.h"
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
+#include "engine/gfx/GlesRenderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/JniHelper.h"
 
@@ -23,12 +26,44 @@ constexpr const char* kForegroundEvent = "event_come_to_foreground";
 
 // NOTE: created by the first surface and never deleted: it lives as long as the process.
 BookApplication* gApplication = nullptr;
+// Draws into the host's context; made by the first surface that has one.
+std::unique_ptr<vesu::GlesRenderer> gRenderer;
+vesu::FrameClock gClock;
+SceneList gSceneAfterSplash = SceneList::MainMenu;
 
 vesu::InputDispatcher& input() { return Director::getInstance()->getInputDispatcher(); }
+
+// The renderer on the context current now; null (logged) when there is none.
+void makeRenderer(int width, int height) {
+    gRenderer = vesu::GlesRenderer::createOnCurrentContext(width, height);
+    if (!gRenderer) Log::error("JNI: no GL ES 2 renderer on the host's surface; frames draw nothing");
+    Director::getInstance()->setRenderer(gRenderer.get());
+}
+
+// The old context is gone with every object made in it: forget them and make what is needed in the new one.
+void moveRendererToNewContext(int width, int height) {
+    if (!gRenderer) {
+        makeRenderer(width, height);
+        return;
+    }
+    gRenderer->abandonContext();
+    gRenderer->setOutputSize(width, height);
+    if (!gRenderer->adoptCurrentContext()) {
+        Log::error("JNI: the renderer cannot work in the new GL context; frames draw nothing");
+        gRenderer.reset();
+        Director::getInstance()->setRenderer(nullptr);
+    }
+}
 
 }  // namespace
 
 bool EngineEntry::isLaunched() { return gApplication != nullptr; }
+
+bool EngineEntry::hasRenderer() { return gRenderer != nullptr; }
+
+void EngineEntry::useFixedFrameStep(double seconds) { gClock.setFixedStep(seconds); }
+
+void EngineEntry::setSceneAfterSplash(SceneList scene) { gSceneAfterSplash = scene; }
 
 void EngineEntry::surfaceCreated(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -38,26 +73,31 @@ void EngineEntry::surfaceCreated(int width, int height) {
     if (Director::getInstance()->getSurface() == nullptr)
         launch(width, height);
     else
-        recoverSurface();
+        recoverSurface(width, height);
 }
 
 void EngineEntry::launch(int width, int height) {
     vesu::Surface::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    makeRenderer(width, height);
     vesu::ServiceFrameHooks::installShared(*Director::getInstance());
-    if (!gApplication) gApplication = new BookApplication();
+    if (!gApplication) gApplication = new BookApplication(gSceneAfterSplash);
     if (gApplication->run() != 0) Log::error("JNI: the book did not finish launching");
+    gClock.start();
 }
 
-void EngineEntry::recoverSurface() {
+void EngineEntry::recoverSurface(int width, int height) {
+    vesu::Size frame = vesu::Surface::shared().getFrameSize();
+    if (frame.width != float(width) || frame.height != float(height))
+        vesu::Surface::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    moveRendererToNewContext(width, height);
     size_t reloaded = vesu::TextureCache::getInstance().reloadAllTextures();
     vesu::NotificationCenter::shared().postNotification(kForegroundEvent, nullptr);
+    Director::getInstance()->setDefaultValues();
+    gClock.start();
     Log::info("JNI: surface recreated, %zu textures reloaded, the running scene kept", reloaded);
 }
 
-void EngineEntry::drawFrame() {
-    Director* director = Director::getInstance();
-    director->mainLoop(static_cast<float>(director->getAnimationInterval()));
-}
+void EngineEntry::drawFrame() { Director::getInstance()->mainLoop(static_cast<float>(gClock.nextStep()), true); }
 
 void EngineEntry::pause() {
     if (!gApplication) {
@@ -73,6 +113,7 @@ void EngineEntry::resume() {
         return;
     }
     gApplication->applicationWillEnterForeground();
+    gClock.start();
 }
 
 bool EngineEntry::keyDown(int keyCode) {

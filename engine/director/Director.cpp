@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "engine/actions/ActionManager.h"
@@ -11,6 +12,7 @@
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/Scheduler.h"
 #include "engine/director/Surface.h"
+#include "engine/gfx/FileBytes.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/platform/FileUtils.h"
@@ -53,6 +55,16 @@ Director::Director()
         if (FileUtils::isAbsolutePath(name)) return name;
         std::string disk = FileUtils::getInstance().diskPathForAsset(name);
         return disk.empty() ? name : disk;
+    });
+    // A phone's pictures and fonts are entries of its package, with no file on disk.
+    FileBytes::setReader([](const std::string& path, std::string& bytes, std::string& why) {
+        const FileUtils& files = FileUtils::getInstance();
+        bool packaged = files.getHost() == FileUtils::Host::Jni &&
+                        path.compare(0, std::strlen(FileUtils::kPackagedPrefix), FileUtils::kPackagedPrefix) == 0;
+        if (!packaged) return FileBytes::readFromDisk(path, bytes, why);
+        if (files.getContents(path, bytes)) return true;
+        why = "not in the package";
+        return false;
     });
     // Pictures drawn small are decoded for the screen as it is when they are decoded.
     TextureCache::getInstance().setPixelsPerPointSource([] {

@@ -69,6 +69,9 @@ public:
     void setProjection(Projection) {}
     void setDisplayStats(bool) {}
     void setDepthTest(bool on) { depthTest_ = on; }
+    // Back to the drawing defaults a new director has (2D, no depth test),
+    // for a host whose GL context was made anew.
+    void setDefaultValues() { depthTest_ = false; }
     [[nodiscard]] bool isDepthTestEnabled() const { return depthTest_; }
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     [[nodiscard]] double getSecondsRunning() const { return secondsRunning_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/FileBytes.h"
 
 namespace vesu {
 
@@ -24,9 +25,14 @@ std::size_t byteOffsetOfCharacter(const std::string& utf8, int characters) {
 }  // namespace
 
 std::unique_ptr<Font> Font::open(const std::string& path, int pointSize) {
-    TTF_Font* handle = TTF_OpenFont(path.c_str(), std::max(1, pointSize));
-    if (!handle) return nullptr;
+    std::string bytes, why;
+    if (!FileBytes::read(path, bytes, why) || bytes.empty()) return nullptr;
     std::unique_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    // The font reads its glyphs from these bytes for as long as it is open.
+    SDL_RWops* source = SDL_RWFromConstMem(font->bytes_.data(), int(font->bytes_.size()));
+    TTF_Font* handle = source ? TTF_OpenFontRW(source, 1, std::max(1, pointSize)) : nullptr;
+    if (!handle) return nullptr;
     font->font_ = handle;
     font->path_ = path;
     font->pointSize_ = std::max(1, pointSize);

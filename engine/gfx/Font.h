@@ -17,7 +17,7 @@ namespace vesu {
 class Font {
 public:
     // Null (no log; the caller decides about fallbacks) if the file cannot be
-    // opened as a font. SDL2_ttf must be initialised (TextRenderer does it).
+    // read (FileBytes) or opened as a font. SDL2_ttf must be initialised (TextRenderer does it).
     [[nodiscard]] static std::unique_ptr<Font> open(const std::string& path, int pointSize);
     ~Font();
     Font(const Font&) = delete;
@@ -46,6 +46,7 @@ private:
     Font() = default;
 
     TTF_Font* font_ = nullptr;
+    std::string bytes_;  // the font file, which SDL2_ttf reads glyphs from while open
     std::string path_;
     int pointSize_ = 0;
     mutable std::unordered_map<std::string, int> widths_;

@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/gfx/FileBytes.h"
 #include "engine/gfx/ImageHeader.h"
 #include "engine/platform/FileUtils.h"
 
@@ -26,31 +25,6 @@ void initCodecsOnce() {
         return true;
     }();
     (void)done;
-}
-
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        why = error ? error.message() : "not a file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        why = "cannot tell its size";
-        return false;
-    }
-    bytes.resize(std::size_t(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        why = "read error";
-        return false;
-    }
-    return true;
 }
 
 std::string lowerExtension(const std::string& path) {
@@ -176,9 +150,9 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 Image Image::loadFromFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     std::string why;
-    if (!readWholeFile(path, bytes, why)) {
+    if (!FileBytes::read(path, bytes, why)) {
         Log::error("IMAGE: cannot open %s: %s", path.c_str(), why.c_str());
         return {};
     }

@@ -125,7 +125,7 @@ Texture::~Texture() { forgetDevice(); }
 
 void Texture::setSmooth(bool smooth) {
     smooth_ = smooth;
-    if (device_) SDL_SetTextureScaleMode(device_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (device_) device_->setSmooth(smooth);
 }
 
 bool Texture::setImage(Image image) {
@@ -140,7 +140,7 @@ bool Texture::setImage(Image image) {
     pixels_ = std::move(image);
     broken_ = false;
     if (device_ && sameLayout)
-        uploadPixels(pixels_);
+        pixelsChanged_ = true;  // sent at the next draw, by the renderer that draws it
     else
         forgetDevice();
     return true;
@@ -165,24 +165,34 @@ bool Texture::reload() {
     return true;
 }
 
-uint32_t Texture::deviceFormatFor(bool opaque) {
+uint32_t Texture::preparedFormat(bool opaque) {
     // RGB888 is the off-screen output's own format: opaque pictures are copied
     // into it without conversion.
     return opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
 }
 
-uint32_t Texture::deviceFormat() const { return deviceFormatFor(opaque_); }
+uint32_t Texture::deviceFormat() const { return preparedFormat(opaque_); }
 
 bool Texture::isCopyCurrent(const Renderer& renderer) const {
     return deviceRenderer_ == renderer.getSerial() && deviceGeneration_ == renderer.getGeneration();
 }
 
-SDL_Texture* Texture::getDeviceTexture(Renderer& renderer) const {
-    if (device_ && isCopyCurrent(renderer)) return device_;
+bool Texture::isContentLost() const {
+    if (!renderTarget_) return false;
+    const bool hasCopy = device_ || softwareCopy_;
+    return contentLost_ || (hasCopy && Renderer::generationOf(deviceRenderer_) != deviceGeneration_);
+}
+
+DeviceTexture* Texture::getDeviceCopy(Renderer& renderer) const {
+    if (device_ && isCopyCurrent(renderer)) {
+        if (pixelsChanged_ && !uploadPixels(renderer)) forgetDevice();
+        pixelsChanged_ = false;
+        return device_.get();
+    }
     forgetDevice();
     if (broken_ || !renderer.isValid()) return nullptr;
     if (!createDevice(renderer)) broken_ = true;
-    return device_;
+    return device_.get();
 }
 
 Image* Texture::getSoftwareImage(Renderer& renderer) const {
@@ -209,25 +219,21 @@ Image* Texture::getSoftwareImage(Renderer& renderer) const {
 }
 
 bool Texture::createDevice(Renderer& renderer) const {
-    SDL_Renderer* sdl = renderer.getSDLRenderer();
-    const int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-    device_ = SDL_CreateTexture(sdl, deviceFormat(), access, size_.width, size_.height);
-    if (!device_) {
-        Log::error("TEXTURE: cannot create a %d x %d device texture%s%s: %s", size_.width, size_.height,
-                   path_.empty() ? "" : " for ", path_.c_str(), SDL_GetError());
-        return false;
-    }
+    device_ = renderer.createDeviceTexture(*this);
+    if (!device_) return false;  // the renderer has logged it
     deviceRenderer_ = renderer.getSerial();
     deviceGeneration_ = renderer.getGeneration();
-    SDL_SetTextureScaleMode(device_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
-    if (renderTarget_) return renderer.clearTexture(device_);
+    pixelsChanged_ = false;
+    if (renderTarget_) return true;
 
     if (!devicePixels_.empty()) {
-        const bool uploaded = SDL_UpdateTexture(device_, nullptr, devicePixels_.data(), size_.width * 4) == 0;
+        const bool uploaded = device_->upload(devicePixels_.data(), deviceFormat());
         std::vector<uint8_t>().swap(devicePixels_);  // the file is the backing copy
-        if (uploaded) return true;
-        Log::error("TEXTURE: cannot upload pixels of %s: %s", path_.c_str(), SDL_GetError());
+        if (uploaded) {
+            renderer.countUpload();
+            return true;
+        }
+        Log::error("TEXTURE: cannot upload pixels of %s", path_.c_str());
         forgetDevice();
         return false;
     }
@@ -237,7 +243,7 @@ bool Texture::createDevice(Renderer& renderer) const {
         forgetDevice();
         return false;
     }
-    if (!uploadPixels(pixels_)) {
+    if (!uploadPixels(renderer)) {
         forgetDevice();
         return false;
     }
@@ -250,7 +256,7 @@ std::vector<uint8_t> Texture::devicePixelsOf(const Image& image, bool opaque, co
     std::vector<uint8_t> converted(image.getByteCount());
     const int pitch = image.getWidth() * 4;
     if (SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getPixels(), pitch,
-                          deviceFormatFor(opaque), converted.data(), pitch) != 0) {
+                          preparedFormat(opaque), converted.data(), pitch) != 0) {
         Log::error("TEXTURE: cannot convert pixels%s%s: %s", path.empty() ? "" : " of ", path.c_str(), SDL_GetError());
         return {};
     }
@@ -268,20 +274,20 @@ Image Texture::pixelsOfDeviceCopy() const {
     return Image();
 }
 
-bool Texture::uploadPixels(const Image& image) const {
-    std::vector<uint8_t> converted = devicePixelsOf(image, opaque_, path_);
-    if (converted.empty() || SDL_UpdateTexture(device_, nullptr, converted.data(), image.getWidth() * 4) != 0) {
-        Log::error("TEXTURE: cannot upload pixels%s%s: %s", path_.empty() ? "" : " of ", path_.c_str(),
-                   SDL_GetError());
+bool Texture::uploadPixels(Renderer& renderer) const {
+    if (!device_->upload(pixels_.getPixels(), SDL_PIXELFORMAT_RGBA32)) {
+        Log::error("TEXTURE: cannot upload pixels%s%s", path_.empty() ? "" : " of ", path_.c_str());
         return false;
     }
+    renderer.countUpload();
     return true;
 }
 
 void Texture::forgetDevice() const {
-    // A renderer frees its textures when destroyed; only destroy ours while it lives.
-    if (device_ && Renderer::isLive(deviceRenderer_)) SDL_DestroyTexture(device_);
-    device_ = nullptr;
+    // The copy knows whether its device still exists and frees only what does.
+    if (renderTarget_ && (device_ || softwareCopy_)) contentLost_ = true;
+    device_.reset();
+    pixelsChanged_ = false;
     if (softwareCopy_) {
         canvas_ = Image();
         if (kind_ == Kind::File) pixels_ = Image();  // the file is the backing copy

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/gfx/DeviceTexture.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/PixelRect.h"
-
-struct SDL_Texture;
 
 namespace vesu {
 
@@ -24,8 +24,9 @@ class Renderer;
 //  - from an Image: keeps the pixels for rebuilding;
 //  - a render target: created empty (transparent) with a whole-pixel size; its
 //    content lives only in the device copy and is lost when that is dropped.
-// The device (SDL) texture is made lazily by the first renderer that draws it
-// or pushes it as a target, and can be dropped and remade (lost context).
+// The device copy (a DeviceTexture, whatever the back-end keeps) is made lazily
+// by the first renderer that draws it or pushes it as a target, and can be
+// dropped and remade (lost context).
 // Engine thread only.
 class Texture : public Ref {
 public:
@@ -97,10 +98,18 @@ public:
     // (logged) if the file no longer decodes; the texture then draws nothing.
     bool reload();
     [[nodiscard]] bool hasDeviceTexture() const { return device_ != nullptr || softwareCopy_; }
+    // A render target whose content was lost with its device copy (a lost
+    // context, releaseDeviceTexture, another renderer): it draws transparent
+    // until its owner draws into it again (pushing it as a target clears this).
+    [[nodiscard]] bool isContentLost() const;
+    // For Renderer: the target is being drawn into.
+    void noteDrawnInto() { contentLost_ = false; }
 
-    // The device copy for `renderer`, made now if missing, stale, or made by
-    // another renderer. Null (logged once) if it cannot be made.
-    SDL_Texture* getDeviceTexture(Renderer& renderer) const;
+    // The device copy for `renderer`, made now (and the picture uploaded) if
+    // missing, stale, made by another renderer or changed by setImage. Owned
+    // by the texture; made by renderer.createDeviceTexture, so the renderer
+    // knows its concrete type. Null (logged once) if it cannot be made.
+    DeviceTexture* getDeviceCopy(Renderer& renderer) const;
     // The software back-end's copy, with the same life: the pixels to sample
     // (RGBA, the texture's own), or a render target's canvas (transparent when
     // made; alpha 255 throughout for an opaque target). Owned by the texture;
@@ -113,8 +122,13 @@ private:
     bool createDevice(Renderer& renderer) const;
     [[nodiscard]] bool isCopyCurrent(const Renderer& renderer) const;
     [[nodiscard]] uint32_t deviceFormat() const;
-    bool uploadPixels(const Image& image) const;
-    [[nodiscard]] static uint32_t deviceFormatFor(bool opaque);
+    bool uploadPixels(Renderer& renderer) const;
+
+public:
+    // The SDL pixel format prepared decodes are converted to (for SDL's renderers, their texture format).
+    [[nodiscard]] static uint32_t preparedFormat(bool opaque);
+
+private:
     // `image` in the device format for its opacity; empty (logged) on failure.
     [[nodiscard]] static std::vector<uint8_t> devicePixelsOf(const Image& image, bool opaque, const std::string& path);
     void forgetDevice() const;
@@ -139,7 +153,10 @@ private:
     mutable std::vector<uint8_t> devicePixels_;
     mutable bool broken_ = false;
 
-    mutable SDL_Texture* device_ = nullptr;
+    mutable std::unique_ptr<DeviceTexture> device_;
+    // setImage changed the pixels since the device copy was uploaded.
+    mutable bool pixelsChanged_ = false;
+    mutable bool contentLost_ = false;
     // The software copy is pixels_ itself, or canvas_ for a target.
     mutable bool softwareCopy_ = false;
     mutable Image canvas_;

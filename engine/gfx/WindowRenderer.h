@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SdlRenderer.h"
 
 struct SDL_Window;
 
@@ -24,7 +24,7 @@ struct WindowOptions {
 // render targets where available, SDL's software renderer otherwise. Starts
 // SDL's video subsystem for its lifetime; the caller pumps events.
 // Engine thread only (the thread that created it).
-class WindowRenderer : public Renderer {
+class WindowRenderer : public SdlRenderer {
 public:
     // Null (logged) if SDL video, the window or every renderer fails.
     [[nodiscard]] static std::unique_ptr<WindowRenderer> create(const WindowOptions& options);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/PackageAssets.h"
 
 namespace vesu {
 
@@ -39,6 +40,17 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setHost(Host host) { host_ = host; }
+
+bool FileUtils::usePackage(const std::string& packagePath) {
+    package_.reset();
+    if (packagePath.empty()) return true;
+    package_ = PackageAssets::open(packagePath);
+    return package_ != nullptr;
+}
+
+bool FileUtils::isPackaged(const std::string& path) const {
+    return host_ == Host::Jni && package_ && startsWith(path, kPackagedPrefix) && package_->contains(path);
+}
 
 void FileUtils::setSearchRoots(const std::vector<std::string>& roots) {
     roots_.clear();
@@ -76,19 +88,26 @@ std::string FileUtils::diskPathOf(const std::string& path) const {
 std::string FileUtils::diskPathForAsset(const std::string& nameOrPath) const {
     if (nameOrPath.empty()) return std::string();
     bool full = isAbsolutePath(nameOrPath) || startsWith(nameOrPath, kPackagedPrefix);
-    std::string disk = diskPathOf(full ? nameOrPath : fullPathForFilename(nameOrPath));
+    std::string path = full ? nameOrPath : fullPathForFilename(nameOrPath);
+    if (isPackaged(path)) return path;
+    std::string disk = diskPathOf(path);
     return isRegularFile(disk) ? disk : std::string();
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
     if (path.empty()) return false;
-    if (!isAbsolutePath(path) && !startsWith(path, kPackagedPrefix)) return isRegularFile(fullPathForFilename(path));
-    return isRegularFile(diskPathOf(path));
+    if (!isAbsolutePath(path) && !startsWith(path, kPackagedPrefix)) {
+        std::string full = fullPathForFilename(path);
+        return isPackaged(full) || isRegularFile(full);
+    }
+    return isPackaged(path) || isRegularFile(diskPathOf(path));
 }
 
 bool FileUtils::getContents(const std::string& path, std::string& out) const {
     bool plain = isAbsolutePath(path) || startsWith(path, kPackagedPrefix);
-    std::string disk = diskPathOf(plain ? path : fullPathForFilename(path));
+    std::string full = plain ? path : fullPathForFilename(path);
+    if (isPackaged(full)) return package_->read(full, out);
+    std::string disk = diskPathOf(full);
     if (disk.empty()) {
         out.clear();
         Log::error("FILE: cannot read %s: not found", path.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,15 @@
 
 namespace vesu {
 
+class PackageAssets;
+
 // Where the app finds its packaged assets and where it may write its data.
 //
 // Two hosts lay files out differently:
 //  - Jni: assets are packaged as on a phone, so the full path of an asset
-//    name is "assets/" + name; on this machine the search roots stand in for
-//    the package's asset folder when a file's bytes or existence are asked for.
+//    name is "assets/" + name. Its bytes come from the app's package file (a
+//    zip, see PackageAssets) once the host has named it (usePackage), else
+//    from the search roots, which stand in for the package's asset folder.
 //    The writable folder defaults to the app's Android data folder.
 //  - Desktop: the full path of an asset name is an absolute path under the
 //    first search root that holds it. The writable folder defaults to a
@@ -35,6 +39,12 @@ public:
     void setHost(Host host);
     Host getHost() const { return host_; }
 
+    // The Jni host's package file: its "assets/..." entries are looked up
+    // before the search roots. False (logged) when it cannot be opened as a
+    // zip; the package used before (if any) is then dropped. "" drops it.
+    bool usePackage(const std::string& packagePath);
+    [[nodiscard]] const PackageAssets* getPackage() const { return package_.get(); }
+
     // Folders searched in order for asset names. Empty folders are ignored.
     void setSearchRoots(const std::vector<std::string>& roots);
     void addSearchRoot(const std::string& root);
@@ -47,17 +57,20 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
 
     // True when a regular file is at the path; a full path of the Jni host
-    // ("assets/...") is looked up in the search roots. False for "".
+    // ("assets/...") is looked up in the package, then the search roots. False for "".
     bool isFileExist(const std::string& path) const;
 
-    // Where the bytes of an asset name (or a full path as above) are on this
-    // machine's disk, for code that opens files itself (pictures, fonts): on
-    // the desktop the full path; on the Jni host the file under the first
-    // search root that holds it. "" when no such file exists.
+    // Where the bytes of an asset name (or a full path as above) are, for
+    // code that reads files itself (pictures and fonts through FileBytes,
+    // text through getContents): on the desktop the full path; on the Jni
+    // host the full path "assets/..." itself when the package holds it (it
+    // has no file on disk), else the file under the first search root that
+    // holds it. "" when there is no such asset.
     std::string diskPathForAsset(const std::string& nameOrPath) const;
 
-    // Reads the whole file at a full path (as above) into out. False, with a
-    // log line, when it cannot be read; out is then empty.
+    // Reads the whole file at a full path (as above, a packaged entry too) into
+    // out. False, with a log line, when it cannot be read; out is then empty.
+    // Any thread once configured (the picture decoders read through it).
     bool getContents(const std::string& path, std::string& out) const;
     // Reads the regular file at a plain disk path, as above; false (logged)
     // for anything else (a folder, a FIFO: never blocks) or a file larger
@@ -88,7 +101,10 @@ private:
     std::string diskPathOf(const std::string& path) const;
     static std::string defaultDesktopDataPath();
 
+    [[nodiscard]] bool isPackaged(const std::string& path) const;
+
     Host host_;
+    std::shared_ptr<const PackageAssets> package_;
     std::vector<std::string> roots_;
     std::string writablePath_;
     FileSystemCalls* calls_ = &FileSystemCalls::real();

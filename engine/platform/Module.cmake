@@ -1,4 +1,4 @@
-# Engine services: files, stored settings, HTTP, audio, JNI support.
+# Engine services: files (a phone package's assets read with libzip), stored settings, HTTP, audio, JNI support.
 # The JNI support needs only the JNI headers: it works through the JavaVM and
 # JNIEnv function tables it is handed, so nothing links against libjvm here.
 # The web build fetches through the browser (HttpClientFetch.cpp) in place of
@@ -9,7 +9,7 @@ if(VESU_WEB)
   return()
 endif()
 
-pkg_check_modules(VESU_PLATFORM_DEPS REQUIRED IMPORTED_TARGET SDL2_mixer sdl2 jsoncpp libcurl)
+pkg_check_modules(VESU_PLATFORM_DEPS REQUIRED IMPORTED_TARGET SDL2_mixer sdl2 jsoncpp libcurl libzip)
 
 if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
   set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)

@@ -31,7 +31,9 @@
 #include "engine/platform/AndroidLog.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/Mp3Frames.h"
 #include "java/native/JavaStrings.h"
+#include "jni/EngineEntry.h"
 #include "tests/book/DedicationDouble.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -148,6 +150,26 @@ JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFolders(JNIEnv* env, jcla
     vesu::FileUtils& files = vesu::FileUtils::getInstance();
     files.setSearchRoots({utf8(env, assets)});
     files.setWritablePath(utf8(env, data));
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_useFixedFrameStep(JNIEnv*, jclass, jdouble seconds) {
+    EngineEntry::useFixedFrameStep(seconds);
+}
+
+JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_openAfterSplash(JNIEnv*, jclass, jint scene) {
+    EngineEntry::setSceneAfterSplash(static_cast<SceneList>(scene));
+}
+
+JNIEXPORT jdouble JNICALL Java_vesu_testhost_BookProbe_narrationSeconds(JNIEnv* env, jclass, jstring path) {
+    vesu::FileUtils& files = vesu::FileUtils::getInstance();
+    std::string bytes;
+    if (!files.getContents(files.fullPathForFilename(utf8(env, path)), bytes)) return -1;
+    vesu::Mp3Frames frames = vesu::Mp3Frames::walk(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return frames.valid ? frames.seconds : -1;
+}
+
+JNIEXPORT jboolean JNICALL Java_vesu_testhost_BookProbe_hasRenderer(JNIEnv*, jclass) {
+    return EngineEntry::hasRenderer() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_vesu_testhost_BookProbe_captureLogs(JNIEnv*, jclass) {

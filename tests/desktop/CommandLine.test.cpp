@@ -62,6 +62,11 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_FALSE(reading.hasExtraTouches);
     EXPECT_FALSE(reading.bookClock);
     EXPECT_EQ(reading.drawEvery, 1);
+    EXPECT_EQ(reading.renderer, "");
+
+    DesktopOptions onGles;
+    ASSERT_TRUE(parse({"--renderer", "gles"}, onGles));
+    EXPECT_EQ(onGles.renderer, "gles");
 
     DesktopOptions soaking;
     ASSERT_TRUE(parse({"--headless", "--read-through", "--reads=4", "--extra-touches", "0", "--book-clock",
@@ -72,6 +77,11 @@ TEST(CommandLine, ReadsEveryFlagWithSeparateOrJoinedValues) {
     EXPECT_EQ(soaking.extraTouchesSeed, 0u);
     EXPECT_TRUE(soaking.bookClock);
     EXPECT_EQ(soaking.drawEvery, 10);
+    EXPECT_DOUBLE_EQ(soaking.frameSeconds, 1.0 / 60);
+
+    DesktopOptions coarse;
+    ASSERT_TRUE(parse({"--headless", "--frame-seconds", "0.25"}, coarse));
+    EXPECT_DOUBLE_EQ(coarse.frameSeconds, 0.25);
 }
 
 TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
@@ -102,6 +112,8 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--scene"}, "--scene needs a value"},
         {{"--turn", "swipe"}, "--turn is curl or button, not 'swipe'"},
+        {{"--renderer", "vulkan"}, "--renderer is sdl or gles, not 'vulkan'"},
+        {{"--headless", "--renderer=gles"}, "--renderer gles draws in a window"},
         {{"--read-through", "--script", "a.script"}, "--read-through reads the book from its start by itself"},
         {{"--scene", "Page2", "--read-through"}, "--read-through reads the book from its start by itself"},
         {{"--scene", "page5"}, "--scene: no scene is named 'page5'; the built scenes are SplashScreen, "},
@@ -120,6 +132,11 @@ TEST(CommandLine, RefusesBadFlagsAndValuesSayingWhich) {
         {{"--scene-sheet", "s.png", "--read-through"}, "--scene-sheet opens every scene by itself"},
         {{"--scene-sheet", "s.png", "--scene", "Page1"}, "--scene-sheet opens every scene by itself"},
         {{"--scene-sheet="}, "--scene-sheet needs a non-empty path"},
+        {{"--headless", "--frame-seconds", "0"}, "--frame-seconds wants the seconds a frame advances, 0.001 to 1, not '0'"},
+        {{"--headless", "--frame-seconds", "-0.5"}, "--frame-seconds wants"},
+        {{"--headless", "--frame-seconds", "nan"}, "--frame-seconds wants"},
+        {{"--headless", "--frame-seconds", "0.25s"}, "--frame-seconds wants"},
+        {{"--frame-seconds", "0.25"}, "--frame-seconds is for headless runs"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
@@ -154,6 +171,6 @@ TEST(CommandLine, UsageNamesEveryFlag) {
     for (const char* flag : {"--size", "--headless", "--frames", "--screenshot", "--script", "--data-dir",
                              "--language", "--read-along", "--scene", "--catalogue-url", "--turn", "--read-through",
                              "--read-through-out", "--reads", "--extra-touches", "--book-clock",
-                             "--draw-every", "--help"})
+                             "--draw-every", "--renderer", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -384,3 +384,21 @@ TEST_F(DesktopProgram, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run("--headless --frames 2 --screenshot '" + path("no/such/folder/x.png") + "'"), 1);
     EXPECT_NE(errors().find("could not write the screenshot"), std::string::npos) << errors();
 }
+
+// Needs a display (scripts/test runs it under Xvfb with VESU_DISPLAY_TESTS=1):
+// the program in a window drawn by the GL ES back-end shows the title card and
+// the cover and writes their screenshots.
+TEST_F(DesktopProgram, WindowOnTheGlesRendererShowsTheSplashThenTheCover) {
+    const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
+    if (!enabled || std::string(enabled) != "1") GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display";
+    write("book.script", coverScript(path("splash.png"), path("cover.png")));
+    ASSERT_EQ(run("--renderer gles --size 683x384 --script '" + path("book.script") + "'"), 0) << errors();
+    EXPECT_NE(errors().find("drawing with the gles2 renderer"), std::string::npos) << errors();
+    const Image splash = Image::loadFromFile(path("splash.png"));
+    const Image cover = Image::loadFromFile(path("cover.png"));
+    ASSERT_EQ(cover.getWidth(), 683);
+    ASSERT_EQ(cover.getHeight(), 384);
+    EXPECT_GT(distinctColours(splash), 50u);
+    EXPECT_GT(distinctColours(cover), 50u);
+    EXPECT_NE(read(path("splash.png")), read(path("cover.png")));
+}

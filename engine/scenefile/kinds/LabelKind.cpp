@@ -47,7 +47,7 @@ void LabelKind::apply(Node* node, const NodeDescription& d) const {
     auto* label = static_cast<Label*>(node);
     std::string font;
     if (d.readString("font", font) && !font.empty()) {
-        // The text renderer opens the font file itself, so it gets the file on disk.
+        // The text renderer reads the font itself (FileBytes), so it gets where its bytes are.
         std::string path = FileUtils::getInstance().diskPathForAsset(font);
         if (path.empty()) d.error("font \"%s\" not found; the default font is used", font.c_str());
         label->setFontName(path.empty() ? font : path);
@@ -75,7 +75,7 @@ void LabelKind::applyTextFile(Label* label, const NodeDescription& d, const std:
     d.readInt("paragraph", paragraph, 1, 1000);
     std::string path = FileUtils::getInstance().diskPathForAsset(textFile);
     std::string text;
-    if (path.empty() || !FileUtils::readFile(path, text)) {
+    if (path.empty() || !FileUtils::getInstance().getContents(path, text)) {
         d.error("text file \"%s\" not found; the label keeps its text", textFile.c_str());
         return;
     }

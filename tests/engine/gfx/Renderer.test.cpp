@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/gfx/GlesWindowRenderer.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/gfx/Texture.h"
 #include "engine/gfx/WindowRenderer.h"
@@ -480,8 +481,9 @@ TEST(WindowRenderer, DrawsTheSamePictureAsTheOffscreenBackEnd) {
     EXPECT_NE(fromWindow.getPixel(20, 10), kGrey);  // the scene did draw
 }
 
-// Needs a display (run under Xvfb with VESU_DISPLAY_TESTS=1): the hardware
-// renderer, when there is one, draws the reference scene like the software one.
+// Needs a display (scripts/test runs it under Xvfb with VESU_DISPLAY_TESTS=1):
+// the hardware renderer, when there is one, and the GL ES window draw the
+// reference scene like the software back-end.
 TEST(WindowRenderer, HardwareRendererDrawsLikeTheOffscreenBackEnd) {
     const char* enabled = std::getenv("VESU_DISPLAY_TESTS");
     if (!enabled || std::string(enabled) != "1") GTEST_SKIP() << "set VESU_DISPLAY_TESTS=1 with a display";
@@ -490,14 +492,20 @@ TEST(WindowRenderer, HardwareRendererDrawsLikeTheOffscreenBackEnd) {
     options.width = 40;
     options.height = 30;
     options.vsync = false;
-    auto window = WindowRenderer::create(options);
-    ASSERT_NE(window, nullptr);
-    if (window->getBackendName() == "software") GTEST_SKIP() << "no hardware renderer here";
     auto offscreen = OffscreenRenderer::create(40, 30);
-    const Image fromWindow = drawReferenceScene(*window);
     const Image fromOffscreen = drawReferenceScene(*offscreen);
-    ASSERT_EQ(fromWindow.getByteCount(), fromOffscreen.getByteCount());
-    EXPECT_EQ(countDiffering(fromWindow, fromOffscreen, 3), 0) << window->getBackendName();
+    // One window at a time: each draws with its own GL context current.
+    std::unique_ptr<Renderer> (*const makers[])(const WindowOptions&) = {
+        [](const WindowOptions& o) -> std::unique_ptr<Renderer> { return WindowRenderer::create(o); },
+        [](const WindowOptions& o) -> std::unique_ptr<Renderer> { return GlesWindowRenderer::create(o); }};
+    for (auto make : makers) {
+        const std::unique_ptr<Renderer> window = make(options);
+        ASSERT_NE(window, nullptr);
+        if (window->getBackendName() == "software") continue;  // no hardware renderer here
+        const Image fromWindow = drawReferenceScene(*window);
+        ASSERT_EQ(fromWindow.getByteCount(), fromOffscreen.getByteCount());
+        EXPECT_EQ(countDiffering(fromWindow, fromOffscreen, 3), 0) << window->getBackendName();
+    }
 }
 
 }  // namespace

@@ -130,8 +130,17 @@ TEST_F(TextureTest, ARenderTargetComesBackTransparentAfterItsDeviceCopyIsLost) {
     renderer->clear(Color4B(255, 0, 0, 255));
     renderer->popTarget();
     EXPECT_EQ(drawAndProbe(*renderer, target), Color4B(255, 0, 0, 255));
+    EXPECT_FALSE(target->isContentLost());
     target->releaseDeviceTexture();
+    EXPECT_TRUE(target->isContentLost()) << "its owner must draw it again";
     EXPECT_EQ(drawAndProbe(*renderer, target), Color4B(0, 0, 0, 255));
+
+    // Drawn into again, then lost with the renderer's context.
+    ASSERT_TRUE(renderer->pushTarget(target));
+    renderer->popTarget();
+    EXPECT_FALSE(target->isContentLost());
+    renderer->invalidateTextures();
+    EXPECT_TRUE(target->isContentLost());
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// The window back-end (a graphics card's renderer) and the off-screen software
-// back-end draw a turned, scaled sprite and a curled page alike. Needs a display
-// (run under Xvfb with VESU_DISPLAY_TESTS=1); skipped otherwise.
+// The window back-ends (SDL's renderer on a graphics card, GL ES in the window)
+// and the off-screen software back-end draw a turned, scaled sprite and a curled
+// page alike. Needs a display (scripts/test runs it under Xvfb with
+// VESU_DISPLAY_TESTS=1); skipped otherwise.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/director/Director.h"
+#include "engine/gfx/GlesWindowRenderer.h"
 #include "engine/gfx/Texture.h"
 #include "engine/gfx/WindowRenderer.h"
 #include "engine/render/Grid3D.h"
@@ -59,6 +62,19 @@ Difference compare(const Image& a, const Image& b) {
     return d;
 }
 
+// SDL's hardware renderer draws outlines aliased: only they differ much. The
+// GL ES window anti-aliases them as the software back-end does.
+struct WindowKind {
+    std::unique_ptr<Renderer> (*make)(const WindowOptions&);
+    double meanAtMost;
+    double farShareBelow;
+};
+
+const WindowKind kWindowKinds[] = {
+    {[](const WindowOptions& o) -> std::unique_ptr<Renderer> { return WindowRenderer::create(o); }, 1.5, 0.01},
+    {[](const WindowOptions& o) -> std::unique_ptr<Renderer> { return GlesWindowRenderer::create(o); }, 0.5, 0.001},
+};
+
 }  // namespace
 
 TEST(BackEnds, ATurnedSpriteAndACurledPageLookTheSameOnAWindowAndOffScreen) {
@@ -88,35 +104,40 @@ TEST(BackEnds, ATurnedSpriteAndACurledPageLookTheSameOnAWindowAndOffScreen) {
     windowOptions.height = kHeight;
     windowOptions.resizable = false;
     windowOptions.vsync = false;
-    auto window = WindowRenderer::create(windowOptions);
-    ASSERT_NE(window, nullptr);
-    if (window->getBackendName() == "software") GTEST_SKIP() << "no hardware renderer here";
     Renderer* offscreen = Director::getInstance()->getRenderer();
-    auto both = [&](const char* name) {
+    auto both = [&](Renderer& window, const WindowKind& kind, const char* name) {
         Director::getInstance()->setRenderer(offscreen);
         const Image soft = app.screenshot();
-        Director::getInstance()->setRenderer(window.get());
+        Director::getInstance()->setRenderer(&window);
         const Image card = app.screenshot();
         Director::getInstance()->setRenderer(offscreen);
         testkit::keepShot(soft, std::string("backends_") + name + "_software");
-        testkit::keepShot(card, std::string("backends_") + name + "_" + window->getBackendName());
+        testkit::keepShot(card, std::string("backends_") + name + "_" + window.getBackendName());
         EXPECT_EQ(card.getWidth(), soft.getWidth());
         const Difference d = compare(soft, card);
-        // Only the outlines differ much: anti-aliased here, aliased on the card.
-        EXPECT_LT(d.mean, 1.5) << name;
-        EXPECT_LT(d.farShare, 0.01) << name;
+        EXPECT_LT(d.mean, kind.meanAtMost) << name << " on " << window.getBackendName();
+        EXPECT_LT(d.farShare, kind.farShareBelow) << name << " on " << window.getBackendName();
     };
-    both("turned_sprite");
-
     Grid3D* grid = Grid3D::create(32, 18);
     ASSERT_NE(grid, nullptr);
-    page->setGrid(grid);
-    grid->setActive(true);
-    grid->setPaperBack(true);
-    for (int j = 0; j <= grid->getRows(); ++j)
-        for (int i = 0; i <= grid->getColumns(); ++i) {
-            const Point p{float(i), float(j)};
-            grid->setVertex(p, TransitionPageTurn::curl(grid->originalVertex(p), 0.4f, grid->getDesignSize()));
-        }
-    both("curled_page");
+    grid->retain();  // taken off the page and put back for each window
+    for (const WindowKind& kind : kWindowKinds) {
+        const std::unique_ptr<Renderer> window = kind.make(windowOptions);
+        ASSERT_NE(window, nullptr);
+        if (window->getBackendName() == "software") continue;  // no hardware renderer here
+        page->setGrid(nullptr);
+        both(*window, kind, "turned_sprite");
+        page->setGrid(grid);
+        grid->setActive(true);
+        grid->setPaperBack(true);
+        for (int j = 0; j <= grid->getRows(); ++j)
+            for (int i = 0; i <= grid->getColumns(); ++i) {
+                const Point p{float(i), float(j)};
+                grid->setVertex(p, TransitionPageTurn::curl(grid->originalVertex(p), 0.4f, grid->getDesignSize()));
+            }
+        both(*window, kind, "curled_page");
+        Director::getInstance()->setRenderer(offscreen);
+    }
+    page->setGrid(nullptr);
+    grid->release();
 }

@@ -83,6 +83,7 @@ public final class BookJvmTest {
         boolean withHost = args.length == 0 || !args[0].equals("no-host");
         System.load(System.getProperty("vesu.library"));
         BookProbe.captureLogs();
+        BookProbe.useFixedFrameStep(1.0 / FRAMES_PER_SECOND);
         checkLibraryEntry();
 
         Path data = freshDataFolder();

@@ -15,6 +15,14 @@ final class BookProbe {
     static native String fullPathOf(String name);
     static native String dataFolder();
     static native void useFolders(String assetRoot, String dataFolder);
+    /** Every frame advances exactly this many seconds, as a headless desktop run's do (0: real time). */
+    static native void useFixedFrameStep(double seconds);
+    /** Before the first surface: the splash hands over to this scene (the book's scene list) in place of the cover. */
+    static native void openAfterSplash(int scene);
+    /** The length of the MP3 asset at `path` as the desktop's book clock times it; -1 when it cannot be read. */
+    static native double narrationSeconds(String path);
+    /** Whether the engine entry made its GL ES renderer on the host's context. */
+    static native boolean hasRenderer();
 
     /** From now on the engine log and the Android log are kept for takeLog, and foreground events counted. */
     static native void captureLogs();

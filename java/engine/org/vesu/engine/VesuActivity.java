@@ -4,16 +4,31 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * A stand-in for the engine's activity base class, which the book's host
- * activity extends: the photo picker's two static methods, each recorded,
- * and its three native callbacks. The picture path it hands out is whatever
- * the test last set.
+ * The engine's activity base class, which the book's host activity extends,
+ * as a JVM host runs it: the start that names the app's package file to the
+ * library, the photo picker's two static methods, each recorded, and its
+ * three native callbacks. The picture path it hands out is whatever the test
+ * last set.
  */
 public class VesuActivity {
     private static final List<String> pickerCalls = new ArrayList<>();
     private static String imagePath = "";
 
     public VesuActivity() {}
+
+    /**
+     * The activity starts: before its GL view makes the first surface, the
+     * library learns where the package file is whose "assets/" entries are
+     * the book's assets, and the app's own data folder (on a phone, from
+     * onCreate: getApplicationInfo().sourceDir and getApplicationInfo().dataDir).
+     */
+    public void onCreate(String packagePath, String dataFolder) {
+        nativeSetPackagePath(packagePath);
+        nativeSetDataFolder(dataFolder);
+    }
+
+    private static native void nativeSetPackagePath(String packagePath);
+    private static native void nativeSetDataFolder(String dataFolder);
 
     /** The picture picker opens (camera, gallery, or deleting the photo). */
     public static synchronized void openImage() {
