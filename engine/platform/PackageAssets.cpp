@@ -1,8 +1,9 @@
 #include "engine/platform/PackageAssets.h"
 
-#include <zip.h>
-
 #include "engine/base/Log.h"
+
+#ifndef __EMSCRIPTEN__
+#include <zip.h>
 
 namespace vesu {
 
@@ -108,3 +109,27 @@ bool PackageAssets::readEntry(const std::string& name, const Entry& entry, std::
 }
 
 }  // namespace vesu
+
+#else  // __EMSCRIPTEN__
+
+namespace vesu {
+
+// The web build reads its assets from the page's file system and has no zip reader.
+std::unique_ptr<PackageAssets> PackageAssets::open(const std::string& packagePath) {
+    Log::error("PACKAGE: %s not opened: the web build reads no package file", packagePath.c_str());
+    return nullptr;
+}
+
+PackageAssets::~PackageAssets() = default;
+
+bool PackageAssets::contains(const std::string&) const { return false; }
+
+bool PackageAssets::read(const std::string& entry, std::string& out) const {
+    out.clear();
+    Log::error("PACKAGE: %s not read: the web build reads no package file", entry.c_str());
+    return false;
+}
+
+}  // namespace vesu
+
+#endif  // __EMSCRIPTEN__

@@ -23,7 +23,8 @@ public:
     // An entry claiming more bytes than this is refused rather than read.
     static constexpr std::uint64_t kMaxEntryBytes = 256ull << 20;
 
-    // Null (logged) when the file cannot be opened or is not a zip archive.
+    // Null (logged) when the file cannot be opened or is not a zip archive,
+    // and always in the web build, which reads no package file.
     [[nodiscard]] static std::unique_ptr<PackageAssets> open(const std::string& packagePath);
     ~PackageAssets();
     PackageAssets(const PackageAssets&) = delete;
