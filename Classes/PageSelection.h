@@ -73,12 +73,13 @@ private:
     void stopStrips();
     void selectAt(const vesu::Point& location);
 
-    int dragDistance = 0;
+    float dragDistance = 0;  // kept fractional: a slow drag moves under a point per event
     float lastDragDx = 0;
     vesu::Node* layerNode = nullptr;
     vesu::Node* pageNumberNode = nullptr;
     vesu::Sprite* mainMenuButton = nullptr;
     vesu::Sprite* pageButtons[kPages] = {};
+    float thumbnailHeights[kPages] = {};  // as the file placed them; a chosen thumbnail moves to the middle
     vesu::Sprite* bg = nullptr;
     vesu::MenuItemImage* homeButton = nullptr;
     int targetScene = 0;
