@@ -43,11 +43,12 @@ public:
     TurnablePage();
 
     // Stores the page node and the previous-page picture (each only when not
-    // null; neither is owned, both must outlive the curl), hides `prev`, lays
+    // null; neither is owned, both must outlive the curl), hides `prev` and,
+    // when the two are siblings, draws it right above the page node; lays
     // the default grid on both and sets the default radius, target size and
     // touch areas.
     void setupPage(vesu::Node* node, vesu::Node* prev);
-    // The same with a grid of columns x rows cells; `prev` is not hidden.
+    // The same with a grid of columns x rows cells; `prev` is not hidden (but drawn above).
     void setupPage(vesu::Node* node, vesu::Node* prev, int columns, int rows);
     // The same with the roll's radius too.
     void setupPage(vesu::Node* node, vesu::Node* prev, int columns, int rows, float radius);
