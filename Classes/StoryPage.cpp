@@ -99,7 +99,8 @@ void StoryPage::showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english
     vesu::Label* label = isIndonesian() ? indonesian : english;
     int voice = isIndonesian() ? voiceIndonesian : voiceEnglish;
     if (label) label->setVisible(true);
-    if (voice < 0) return;
+    // A page being switched away from (its intro may end during the fade) starts no narration over the next.
+    if (voice < 0 || manager()->getCurrentScene() != profile.scene) return;
     sound()->playVoice(voice);
     if (manager()->getReadAlong()) readAlong.start(label, this, SoundManager::getFilePath(voice));
 }
