@@ -146,6 +146,7 @@ void StoryPage::burstAt(const Point& local, int z, const char* texture) {
 }
 
 void StoryPage::pageComplete() {
+    storyCompleted = true;
     if (isManualFlip()) {
         setPageComplete(true);
     } else if (nextButton) {
@@ -164,6 +165,7 @@ bool StoryPage::isOpenForCompletion() const {
 }
 
 bool StoryPage::isStoryComplete() const {
+    if (storyCompleted) return true;
     const PageProfile::RestoreTest& test = profile.restore;
     if (test.lastCompleted) return lastCompletedTimeline() == test.lastCompleted;
     return test.minStep != 0 && storyStep >= test.minStep;
