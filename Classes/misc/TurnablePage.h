@@ -32,6 +32,7 @@ class TurnablePage {
 public:
     static constexpr int kNoCurl = -1;
     static constexpr int kTouchAreaCount = 6;
+    static constexpr int kCornerArea = 4;  // the bottom-right square a forward turn starts in
     static constexpr float kDefaultCurlRadius = 60.0f;
     // Where a complete page's corner rests: (visible width - 164, 60).
     static constexpr float kRestingInsetX = 164.0f;
