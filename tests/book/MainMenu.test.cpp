@@ -101,6 +101,31 @@ TEST(MainMenu, TheSplashHandsOverToTheCoverAfterThreeSeconds) {
     });
 }
 
+// The title card before the cover reads in the stored language.
+TEST(MainMenu, TheSplashsTitleIsInTheStoredLanguage) {
+    struct Case {
+        const char* settings;
+        bool indonesian;
+    };
+    for (const Case& c : {Case{R"({"language": false})", true}, Case{R"({"language": true})", false}}) {
+        DataFolder data;
+        writeSettings(data, c.settings);
+        inFreshProcess([&] {
+            BookHarness book(data.path());
+            book.launch();
+            book.advance(0.6f);
+            vesu::Scene* running = vesu::Director::getInstance()->getRunningScene();
+            ASSERT_TRUE(running && !running->getChildren().empty());
+            vesu::Node* splash = running->getChildren().front();
+            vesu::Node* english = vesu::testkit::AppDriver::findByName(splash, "title");
+            vesu::Node* indonesian = vesu::testkit::AppDriver::findByName(splash, "titleInd");
+            ASSERT_TRUE(english && indonesian) << "both titles are on the card";
+            EXPECT_EQ(english->isVisible(), !c.indonesian) << c.settings;
+            EXPECT_EQ(indonesian->isVisible(), c.indonesian) << c.settings;
+        });
+    }
+}
+
 TEST(MainMenu, TutorialOnlyOnTheFirstRun) {
     DataFolder data;
     inFreshProcess([&] {
