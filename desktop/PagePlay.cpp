@@ -49,7 +49,13 @@ void PagePlay::strokeThrough(const std::string& name, float margin) {
 
 void PagePlay::curlForward() {
     float width = VisibleRect::size().width;
-    hand_.drag(pixelsOf(Point(width - 30, 30)), pixelsOf(Point(width * 0.2f, 120)));
+    hand_.drag(pixelsOf(Point(width - 30, 30)), pixelsOf(Point(width * 0.2f, 120)), kCurlMoves);
+}
+
+void PagePlay::curlBack() {
+    const Size screen = VisibleRect::size();
+    hand_.drag(pixelsOf(Point(10, screen.height / 2)), pixelsOf(Point(screen.width * 0.6f, screen.height / 2)),
+               kCurlMoves);
 }
 
 Point PagePlay::pixelsOf(const Point& design) { return Surface::shared().designToPixels().apply(design); }
