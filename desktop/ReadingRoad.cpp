@@ -231,6 +231,8 @@ const std::vector<RoadStop>& readingRoad() {
         coverAgain.play = playCover;
         RoadStop backAtTheCover = byItself(S::MainMenu);
         backAtTheCover.part = RoadStop::Part::Backward;
+        RoadStop endOfTheBrowsing = browsed(S::Page17);
+        endOfTheBrowsing.leavesByBrowser = false;
         RoadStop page13 = story(S::Page13);
         page13.isComplete = atOnce;
         page13.leave = leavePage13;
@@ -256,7 +258,7 @@ const std::vector<RoadStop>& readingRoad() {
             jumpedTo(browsed(S::Page2)), browsed(S::Page1), browsed(S::Page2), browsed(S::Page3), browsed(S::Page4),
             browsed(S::Page5), browsed(S::Page6), browsed(S::Page7), browsed(S::Page8), browsed(S::Page9),
             browsed(S::Page10), browsed(S::Page11), browsed(S::Page12), browsed(S::Page13), browsed(S::Page14),
-            browsed(S::Page15), browsed(S::Page16), byItself(S::Page17),
+            browsed(S::Page15), browsed(S::Page16), endOfTheBrowsing,
         };
     }();
     return road;
