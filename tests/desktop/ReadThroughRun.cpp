@@ -120,7 +120,9 @@ TEST_P(ReadThrough, ReadsEveryBuiltSceneAlongTheRoadAndSkipsTheOthers) {
         EXPECT_GT(sheet.getWidth(), 4 * (mode.width / 4));
         EXPECT_GT(sheet.getHeight(), int((tiles + 3) / 4) * (height / 4)) << name;
     }
-    if (curls) EXPECT_NE(out.find("by curl back"), std::string::npos) << "the book was leafed back by its left edge";
+    if (curls) {
+        EXPECT_NE(out.find("by curl back"), std::string::npos) << "the book was leafed back by its left edge";
+    }
     EXPECT_NE(out.find("by browser"), std::string::npos) << "pages were opened from the browser";
 }
 
