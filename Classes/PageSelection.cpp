@@ -93,6 +93,12 @@ void PageSelection::onLoaded(vesu::Node*) {
         if (pageButtons[n]) thumbnailHeights[n] = pageButtons[n]->getPositionY();
 }
 
+int PageSelection::thumbnailOf(SceneList scene) {
+    for (int n = 0; n < kPages; ++n)
+        if (kThumbnailScenes[n] == scene) return n + 1;
+    return 0;
+}
+
 vesu::Sprite* PageSelection::getThumbnail(int page) const {
     return page >= 1 && page <= kPages ? pageButtons[page - 1] : nullptr;
 }

@@ -64,6 +64,8 @@ public:
 
     [[nodiscard]] SceneList getTargetScene() const { return static_cast<SceneList>(targetScene); }
     [[nodiscard]] vesu::Sprite* getThumbnail(int page) const;
+    // The thumbnail (1 to 17) that opens `scene`, or 0 for a scene with none.
+    [[nodiscard]] static int thumbnailOf(SceneList scene);
     [[nodiscard]] const vesu::Point& getLayerPosition(int index) const { return layerPositions[index]; }
 
 protected:

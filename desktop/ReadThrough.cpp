@@ -54,17 +54,6 @@ constexpr double kMidCurlDiffering = 0.08;
 constexpr int kPixelDifference = 24;  // in any of red, green, blue
 constexpr int kPictureWaitFrames = 600;  // a picture asked for is written within this many frames
 
-// The page browser's thumbnail of a story page (1 to 17), or 0.
-int thumbnailOf(SceneList scene) {
-    using S = SceneList;
-    static const SceneList pages[PageSelection::kPages] = {
-        S::Page1,  S::Page2,  S::Page3,  S::Page4,  S::Page5,  S::Page6,  S::Page7,  S::Page8,  S::Page9,
-        S::Page10, S::Page11, S::Page12, S::Page13, S::Page14, S::Page15, S::Page16, S::Page17};
-    for (int n = 0; n < PageSelection::kPages; ++n)
-        if (pages[n] == scene) return n + 1;
-    return 0;
-}
-
 // The share of pixels (every other one in each direction) that differ noticeably; 1 for pictures of other sizes.
 double differingShare(const Image& a, const Image& b) {
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || a.isEmpty()) return 1;
@@ -365,7 +354,7 @@ void ReadThrough::startTurn(SceneOwner& owner) {
         stop().leave(play);
     } else if (stop().leavesByBrowser) {
         record.turnedBy = "browser";
-        browserChoice_ = thumbnailOf(next.scene);
+        browserChoice_ = PageSelection::thumbnailOf(next.scene);
         if (!browserChoice_) return fail(std::string(SceneTable::nameOf(next.scene)) + " has no thumbnail to open it by");
         play.tap("pageSelectionButton");
         moveTo(Phase::OpeningBrowser);
