@@ -14,6 +14,7 @@
 #include "Classes/SceneTable.h"
 #include "Classes/StoryPage.h"
 #include "Classes/VisibleRect.h"
+#include "Classes/misc/TurnablePage.h"
 #include "desktop/ContactSheet.h"
 #include "desktop/PagePlay.h"
 #include "desktop/bridge/DesktopServices.h"
@@ -377,6 +378,14 @@ void ReadThrough::startTurn(SceneOwner& owner) {
 
 std::string ReadThrough::watchCurl() {
     if (!curlWatched_ || midCurlTaken_ || hand_.stepsLeft() != size_t(PagePlay::kCurlMoves / 2 + 1)) return "";
+    // Only a curl the page follows is judged: one it does not take (its touch is off for a moment after it
+    // completes, as a stray touch can make it) is tried again as any turn that does not take.
+    auto* turnable = dynamic_cast<TurnablePage*>(runningOwnerOf(stop().scene));
+    if (!turnable || turnable->curlArea == TurnablePage::kNoCurl) {
+        Log::info("READ-THROUGH: %s does not follow this curl; not judged", current().name.c_str());
+        curlWatched_ = false;
+        return "";
+    }
     midCurlTaken_ = true;
     char name[80];
     std::snprintf(name, sizeof name, "%02zu-%s-mid-curl", index_ + 1, current().name.c_str());
