@@ -49,6 +49,7 @@ bool BookApplication::applicationDidFinishLaunching() {
     AudioEngine::getInstance().preloadEffect("sounds/sfx/sfx_applause.mp3");
     AudioEngine::getInstance().preloadEffect("sounds/sfx/sfx_cring.mp3");
 
+    applyHostSettings(*SceneManager::getInstance());
     director->runWithScene(SplashScreen::scene(afterSplash_));
     return true;
 }

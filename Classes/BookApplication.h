@@ -15,6 +15,11 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+protected:
+    // Called once the stored settings are read and before the title card is
+    // built, so a host's own choices (a language, a turning mode) show from its first frame.
+    virtual void applyHostSettings(SceneManager& manager) { (void)manager; }
+
 private:
     SceneList afterSplash_;
 };

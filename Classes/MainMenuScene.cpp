@@ -72,6 +72,8 @@ const vesu::SceneClass<MainMenuScene>& MainMenuScene::sceneClass() {
                                   .member("bgBelongTo", &MainMenuScene::bgBelongTo)
                                   .member("titleEng", &MainMenuScene::titleEng)
                                   .member("titleInd", &MainMenuScene::titleInd)
+                                  .member("tutorialHand", &MainMenuScene::tutorialHand)
+                                  .member("tutorialTap", &MainMenuScene::tutorialTap)
                                   .menu("pressedPlay", &MainMenuScene::pressedPlay)
                                   .menu("onIndonesianClicked", &MainMenuScene::onIndonesianClicked)
                                   .menu("onEnglishClicked", &MainMenuScene::onEnglishClicked)
@@ -121,6 +123,7 @@ void MainMenuScene::onLoaded(vesu::Node*) {
 void MainMenuScene::introDone(vesu::Node*) {
     if (manager()->getIsFirstTime()) {
         if (animationManager) animationManager->runTimeline("Tutorial");
+        showTutorialHand();
         manager()->setIsFirstTime(false);
         manager()->saveAppData();
     } else if (manager()->getManualFlipPage()) {
@@ -193,7 +196,34 @@ float MainMenuScene::getUpdateRest() const {
     return languageBusy ? kLanguageBusySeconds - languageBusyTime : vesu::Scheduler::kUntilInput;
 }
 
-void MainMenuScene::updateTurnablePage(float dt) { hint.step(*this, dt, manager()->getManualFlipPage(), false); }
+void MainMenuScene::updateTurnablePage(float dt) {
+    curlUnderTutorialHand();
+    hint.step(*this, dt, manager()->getManualFlipPage(), false);
+}
+
+// ---- the first run's tutorial ----
+
+bool MainMenuScene::isTutorialRunning() const {
+    return animationManager && animationManager->getRunningSequenceName() == "Tutorial";
+}
+
+void MainMenuScene::showTutorialHand() {
+    const bool curling = manager()->getManualFlipPage();
+    if (tutorialHand) tutorialHand->setVisible(curling);
+    if (tutorialTap) tutorialTap->setVisible(!curling);
+}
+
+void MainMenuScene::endTutorial() {
+    if (manager()->getManualFlipPage()) setPageComplete(true);
+    if (animationManager) animationManager->runTimeline("loop");
+    if (tutorialHand) tutorialHand->setVisible(false);
+    if (tutorialTap) tutorialTap->setVisible(false);
+}
+
+void MainMenuScene::curlUnderTutorialHand() {
+    if (!isTutorialRunning() || !tutorialHand || !tutorialHand->isVisible() || !tutorialHand->getParent()) return;
+    curlPage(tutorialHand->getParent()->convertToWorldSpace(tutorialHand->getPosition()), true);
+}
 
 void MainMenuScene::updateTouchSimulation(float) {
     if (stepTurn() != TurnStep::TurnedForward) return;
@@ -213,6 +243,10 @@ void MainMenuScene::updateTouchSimulation(float) {
 void MainMenuScene::onTouchesBegan(const vesu::TouchSet& touches) {
     for (size_t i = 0; i < touches.size(); ++i) Log::info("touch began %d finger", static_cast<int>(i + 1));
     manager()->getTouchEffect()->showAtTouch(touches);
+    // The child's first drag from the corner, the tutorial still running, turns the cover: no tap needed first.
+    if (!touches.empty() && isTutorialRunning() && manager()->getManualFlipPage() &&
+        getTouchArea(kCornerArea).containsPoint(touches.front()->getLocation()))
+        endTutorial();
 }
 
 void MainMenuScene::onTouchesMoved(const vesu::TouchSet& touches) {
@@ -225,10 +259,7 @@ void MainMenuScene::onTouchesEnded(const vesu::TouchSet& touches) {
     if (touches.empty()) return;
     Point location = touches.front()->getLocation();
     manager()->getTouchEffect()->hideTouchEffect();
-    if (animationManager && animationManager->getRunningSequenceName() == "Tutorial") {
-        if (manager()->getManualFlipPage()) setPageComplete(true);
-        animationManager->runTimeline("loop");
-    }
+    if (isTutorialRunning()) endTutorial();
     if (manager()->getManualFlipPage()) {
         int turn = endCurl(location);
         if (turn == 1) {

@@ -61,6 +61,13 @@ private:
     void changeLanguage(int language, vesu::MenuItemImage* choose, vesu::MenuItemImage* other,
                         vesu::Sprite* shown, vesu::Sprite* squashed);
     void reactToTouchEnd(const vesu::Point& location);
+    [[nodiscard]] bool isTutorialRunning() const;
+    // Shows the tutorial's hand for the turning mode: dragging the corner, or tapping the play button.
+    void showTutorialHand();
+    // The child takes over: the hands go and the cover's loop runs (the corner, in curl mode, turnable).
+    void endTutorial();
+    // In curl mode the corner follows the tutorial hand's fingertip.
+    void curlUnderTutorialHand();
     static void logSessionLanguage();
 
     vesu::TimelinePlayer* animationManager = nullptr;
@@ -83,6 +90,8 @@ private:
     vesu::Sprite* bgBelongTo = nullptr;
     vesu::Sprite* titleEng = nullptr;
     vesu::Sprite* titleInd = nullptr;
+    vesu::Sprite* tutorialHand = nullptr;  // the first run's hand drawing the corner over (curl mode)
+    vesu::Sprite* tutorialTap = nullptr;   // the first run's hand tapping the play button (button mode)
 };
 
 using MainMenuSceneLoader = vesu::SceneLoader<MainMenuScene>;

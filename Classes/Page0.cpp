@@ -383,7 +383,11 @@ void Page0::stopRecord() {
 
 void Page0::playRecord() { ZvNativeCalls::playRecord(); }
 
-void Page0::deleteRecord() { recordState = Empty; }
+// The host deletes its file; a recording under way ends first, and with it its time limit.
+void Page0::deleteRecord() {
+    if (recordingUnderWay) stopRecord();
+    recordState = Empty;
+}
 
 void Page0::playRecordFinished() {
     // Only a playback or the host's menu waits for this answer; a late one

@@ -48,7 +48,8 @@ void Page16::nextStory() {
     if (storyStep == 1) {
         if (animationManager) animationManager->runTimeline("Story02");
         storyStep = 2;
-        SoundManager::getInstance()->playVoice(isIndonesian() ? kSecondVoiceIndonesian : kSecondVoiceEnglish);
+        // The first label holds the second narration's text ("Story02" reveals it): read along on it.
+        showTextAndNarrate(storyTextI01, storyTextE01, kSecondVoiceIndonesian, kSecondVoiceEnglish);
     } else if (storyStep == 2 && lastCompletedTimeline() == "Story02") {
         storyStep = 3;
         completeStory();

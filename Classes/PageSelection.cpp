@@ -35,8 +35,11 @@ constexpr float kNearestWithin = 1200.0f;
 const vesu::Color3B kReached(255, 255, 255);
 const vesu::Color3B kNotReached(80, 80, 80);
 
-// Thumbnail n (from 0) opens page n + 1.
-SceneList sceneOfThumbnail(int n) { return static_cast<SceneList>(static_cast<int>(SceneList::Page1) + n); }
+// The scene thumbnail n (from 0) opens: the scene list is not contiguous (Page9b, Page13b have no thumbnail).
+const SceneList kThumbnailScenes[PageSelection::kPages] = {
+    SceneList::Page1,  SceneList::Page2,  SceneList::Page3,  SceneList::Page4,  SceneList::Page5,  SceneList::Page6,
+    SceneList::Page7,  SceneList::Page8,  SceneList::Page9,  SceneList::Page10, SceneList::Page11, SceneList::Page12,
+    SceneList::Page13, SceneList::Page14, SceneList::Page15, SceneList::Page16, SceneList::Page17};
 
 const char* const kThumbnailNames[PageSelection::kPages] = {
     "page1Button",  "page2Button",  "page3Button",  "page4Button",  "page5Button",  "page6Button",
@@ -86,6 +89,14 @@ void PageSelection::onLoaded(vesu::Node*) {
     if (!layerNode) return;
     const std::vector<vesu::Node*> thumbnails = layerNode->getChildren();  // reordering changes the list
     for (vesu::Node* child : thumbnails) child->setZOrder(1);
+    for (int n = 0; n < kPages; ++n)
+        if (pageButtons[n]) thumbnailHeights[n] = pageButtons[n]->getPositionY();
+}
+
+int PageSelection::thumbnailOf(SceneList scene) {
+    for (int n = 0; n < kPages; ++n)
+        if (kThumbnailScenes[n] == scene) return n + 1;
+    return 0;
 }
 
 vesu::Sprite* PageSelection::getThumbnail(int page) const {
@@ -114,8 +125,8 @@ void PageSelection::onTouchesMoved(const vesu::TouchSet& touches) {
     vesu::Touch* touch = touches.front();
     lastDragDx = touch->getLocation().x - touch->getPreviousLocation().x;
     Log::info("%f", static_cast<double>(lastDragDx));
-    dragDistance = static_cast<int>(float(dragDistance) + std::fabs(lastDragDx));
-    if (float(dragDistance) > kTapSlop) isMoved = true;
+    dragDistance += std::fabs(lastDragDx);
+    if (dragDistance > kTapSlop) isMoved = true;
     layerNode->setPosition(layerNode->getPosition() + Point(lastDragDx, 0));
     pageNumberNode->setPosition(pageNumberNode->getPosition() + Point(lastDragDx / 2, 0));
 }
@@ -135,7 +146,7 @@ void PageSelection::selectAt(const Point& location) {
     for (int n = 0; n < kPages; ++n) {
         if (!pageButtons[n] || !pageButtons[n]->getBoundingBox().containsPoint(local)) continue;
         if (!SceneManager::getInstance()->isPageComplete(n + 1)) return;
-        runSelection(pageButtons[n], sceneOfThumbnail(n));
+        runSelection(pageButtons[n], kThumbnailScenes[n]);
         ZvAnalytic::logEvent(("Selection page: go to page " + std::to_string(n + 1)).c_str());
         return;
     }
@@ -223,7 +234,7 @@ void PageSelection::closePageSelectionDone() {
     if (mainMenuButton) mainMenuButton->setScale(0);
     if (bg) bg->setScale(0);
     for (int n = 0; n < kPages; ++n)
-        if (pageButtons[n]) pageButtons[n]->setPositionX(kThumbnailWidth * float(n));
+        if (pageButtons[n]) pageButtons[n]->setPosition(kThumbnailWidth * float(n), thumbnailHeights[n]);
     SceneManager::getInstance()->switchPage(scene, TransitionList::None, true);
 }
 

@@ -66,6 +66,8 @@ public:
 
     [[nodiscard]] SceneList getTargetScene() const { return static_cast<SceneList>(targetScene); }
     [[nodiscard]] vesu::Sprite* getThumbnail(int page) const;
+    // The thumbnail (1 to 17) that opens `scene`, or 0 for a scene with none.
+    [[nodiscard]] static int thumbnailOf(SceneList scene);
     [[nodiscard]] const vesu::Point& getLayerPosition(int index) const { return layerPositions[index]; }
 
 protected:
@@ -75,12 +77,13 @@ private:
     void stopStrips();
     void selectAt(const vesu::Point& location);
 
-    int dragDistance = 0;
+    float dragDistance = 0;  // kept fractional: a slow drag moves under a point per event
     float lastDragDx = 0;
     vesu::Node* layerNode = nullptr;
     vesu::Node* pageNumberNode = nullptr;
     vesu::Sprite* mainMenuButton = nullptr;
     vesu::Sprite* pageButtons[kPages] = {};
+    float thumbnailHeights[kPages] = {};  // as the file placed them; a chosen thumbnail moves to the middle
     vesu::Sprite* bg = nullptr;
     vesu::MenuItemImage* homeButton = nullptr;
     int targetScene = 0;

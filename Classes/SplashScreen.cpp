@@ -22,8 +22,16 @@ vesu::Scene* SplashScreen::scene(SceneList next) {
 SplashScreen* SplashScreen::create() { return vesu::createZeroed<SplashScreen>(); }
 
 const vesu::SceneClass<SplashScreen>& SplashScreen::sceneClass() {
-    static const vesu::SceneClass<SplashScreen> table("SplashScreen");
+    static const auto table = vesu::SceneClass<SplashScreen>("SplashScreen")
+                                  .member("title", &SplashScreen::title)
+                                  .member("titleInd", &SplashScreen::titleInd);
     return table;
+}
+
+void SplashScreen::onLoaded(vesu::Node*) {
+    const bool indonesian = SceneManager::getInstance()->getApplicationLanguage() == Indonesian;
+    if (title) title->setVisible(!indonesian);
+    if (titleInd) titleInd->setVisible(indonesian);
 }
 
 bool SplashScreen::init() {

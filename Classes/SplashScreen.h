@@ -21,7 +21,7 @@ public:
     // hands over to `next` after its three seconds.
     static vesu::Scene* scene(SceneList next = SceneList::MainMenu);
     static SplashScreen* create();
-    // The splash card binds nothing from its file.
+    // The splash card binds its two titles, English and Indonesian.
     static const vesu::SceneClass<SplashScreen>& sceneClass();
     const vesu::SceneClassBase& ownerTable() const override { return sceneClass(); }
     bool init() override;
@@ -43,10 +43,16 @@ public:
     [[nodiscard]] bool isSwitched() const { return switched; }
     void setNextScene(SceneList scene) { nextScene = scene; }
 
+protected:
+    // Shows the title of the stored language.
+    void onLoaded(vesu::Node* root) override;
+
 private:
     float elapsed = 0;
     bool switched = false;
     SceneList nextScene = SceneList::MainMenu;  // the cover unless the launch asks for another scene
+    vesu::Node* title = nullptr;     // English
+    vesu::Node* titleInd = nullptr;  // Indonesian
 };
 
 using SplashScreenLoader = vesu::SceneLoader<SplashScreen>;

@@ -100,7 +100,8 @@ void StoryPage::showTextAndNarrate(vesu::Label* indonesian, vesu::Label* english
     vesu::Label* label = isIndonesian() ? indonesian : english;
     int voice = isIndonesian() ? voiceIndonesian : voiceEnglish;
     if (label) label->setVisible(true);
-    if (voice < 0) return;
+    // A page being switched away from (its intro may end during the fade) starts no narration over the next.
+    if (voice < 0 || manager()->getCurrentScene() != profile.scene) return;
     sound()->playVoice(voice);
     if (manager()->getReadAlong()) readAlong.start(label, this, SoundManager::getFilePath(voice));
 }
@@ -147,6 +148,7 @@ void StoryPage::burstAt(const Point& local, int z, const char* texture) {
 }
 
 void StoryPage::pageComplete() {
+    storyCompleted = true;
     if (isManualFlip()) {
         setPageComplete(true);
     } else if (nextButton) {
@@ -165,6 +167,7 @@ bool StoryPage::isOpenForCompletion() const {
 }
 
 bool StoryPage::isStoryComplete() const {
+    if (storyCompleted) return true;
     const PageProfile::RestoreTest& test = profile.restore;
     if (test.lastCompleted) return lastCompletedTimeline() == test.lastCompleted;
     return test.minStep != 0 && storyStep >= test.minStep;

@@ -89,7 +89,8 @@ protected:
     // Whether the curl follows a moving finger in manual mode; pages whose
     // finger drags something else say no while it does.
     [[nodiscard]] virtual bool curlFollowsFinger() const { return true; }
-    // blurDone's test; by default the restore test of the page's row.
+    // blurDone's test: by default, the page has completed (pageComplete has
+    // run) or the restore test of its row holds.
     [[nodiscard]] virtual bool isStoryComplete() const;
 
     // The standard completion: the chime, then (0.01 s later) the burst, touch off.
@@ -125,6 +126,7 @@ protected:
     bool isChoosingPage = false;
     bool isIntroDone = false;
     int storyStep = 1;
+    bool storyCompleted = false;  // pageComplete has run: the page's timelines may still play for many seconds
     CornerHint hint;
 
     vesu::MenuItemImage* pageSelectionButton = nullptr;

@@ -58,6 +58,8 @@ void HostCallbacks::changeDateValue(const std::string& utf8) {
     manager->saveAppData();
 }
 
+void HostCallbacks::refuseMissingDate() { Log::error("HOST: changeDateValue with no date (null); the birthday stays"); }
+
 void HostCallbacks::playRecordFinished() {
     if (DedicationPage* page = shownPage("playRecordFinished")) page->playRecordFinished();
 }

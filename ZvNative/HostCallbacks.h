@@ -18,6 +18,8 @@ public:
     // UTF-8 or longer than kMaxDateCharacters is refused (logged) and the
     // stored birthday stays. "" stores an empty birthday.
     static void changeDateValue(const std::string& utf8);
+    // The host sent no date at all (a null string): logged, the birthday stays.
+    static void refuseMissingDate();
     // The three recording answers act on the shown dedication page only;
     // with none on screen they are logged and ignored.
     static void playRecordFinished();

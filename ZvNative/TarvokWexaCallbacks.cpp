@@ -12,6 +12,10 @@ JNIEXPORT void JNICALL Java_com_kavro_vesutarvok_TarvokWexa_quitEngineCallback(J
 }
 
 JNIEXPORT void JNICALL Java_com_kavro_vesutarvok_TarvokWexa_changeDateValue(JNIEnv* env, jobject, jstring date) {
+    if (!date) {  // no date at all, unlike an empty one, is refused like a date that is not text
+        HostCallbacks::refuseMissingDate();
+        return;
+    }
     HostCallbacks::changeDateValue(vesu::JniHelper::jstringToUtf8(env, date));
 }
 

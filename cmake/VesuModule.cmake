@@ -14,7 +14,8 @@ function(vesu_module name)
 endfunction()
 
 # vesu_test(NAME DIRS dir... DEPS target...)
-# One GoogleTest program made of every *.test.cpp under the given folders.
+# One GoogleTest program made of every *.test.cpp under the given folders; its
+# tests carry the label NAME without "test_" (ctest -L content).
 function(vesu_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -27,5 +28,6 @@ function(vesu_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  string(REGEX REPLACE "^test_" "" label ${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS ${label})
 endfunction()

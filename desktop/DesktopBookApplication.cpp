@@ -26,14 +26,11 @@ DesktopBookApplication::DesktopBookApplication(const DesktopOptions& options)
     }
 }
 
-bool DesktopBookApplication::applicationDidFinishLaunching() {
-    if (!BookApplication::applicationDidFinishLaunching()) return false;
-    SceneManager* manager = SceneManager::getInstance();
-    if (!language_.empty()) manager->setApplicationLanguage(language_ == "id" ? Indonesian : English);
-    if (!readAlong_.empty()) manager->setReadAlong(readAlong_ == "on");
-    if (!turn_.empty()) manager->setManualFlipPage(turn_ == "curl");
-    if (!language_.empty() || !readAlong_.empty() || !turn_.empty()) manager->saveAppData();
-    return true;
+void DesktopBookApplication::applyHostSettings(SceneManager& manager) {
+    if (!language_.empty()) manager.setApplicationLanguage(language_ == "id" ? Indonesian : English);
+    if (!readAlong_.empty()) manager.setReadAlong(readAlong_ == "on");
+    if (!turn_.empty()) manager.setManualFlipPage(turn_ == "curl");
+    if (!language_.empty() || !readAlong_.empty() || !turn_.empty()) manager.saveAppData();
 }
 
 }  // namespace vesu::desktop

@@ -18,7 +18,9 @@ struct DesktopOptions;
 class DesktopBookApplication : public BookApplication {
 public:
     explicit DesktopBookApplication(const DesktopOptions& options);
-    bool applicationDidFinishLaunching() override;
+
+protected:
+    void applyHostSettings(SceneManager& manager) override;
 
 private:
     std::string language_;   // "en", "id" or "" to keep the stored one

@@ -23,6 +23,8 @@ public:
     void pause(float seconds);
     // True when every queued step has been delivered.
     [[nodiscard]] bool isIdle() const { return steps_.empty() && waitFrames_ == 0; }
+    // The steps (touches and pauses) not delivered yet.
+    [[nodiscard]] size_t stepsLeft() const { return steps_.size(); }
     // Delivers what is due this frame.
     void deliver(InputDispatcher& input);
 

@@ -50,7 +50,14 @@ void PagePlay::strokeThrough(const std::string& name, float margin) {
 void PagePlay::curlForward() {
     const vesu::Rect visible = VisibleRect::getVisibleRect();
     const Point corner(visible.getMaxX(), visible.getMinY());
-    hand_.drag(pixelsOf(corner + Point(-30, 30)), pixelsOf(corner + Point(-visible.size.width * 0.8f, 120)));
+    hand_.drag(pixelsOf(corner + Point(-30, 30)), pixelsOf(corner + Point(-visible.size.width * 0.8f, 120)), kCurlMoves);
+}
+
+void PagePlay::curlBack() {
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    const float middle = visible.getMidY();
+    hand_.drag(pixelsOf(Point(visible.getMinX() + 10, middle)),
+               pixelsOf(Point(visible.getMinX() + visible.size.width * 0.6f, middle)), kCurlMoves);
 }
 
 Point PagePlay::pixelsOf(const Point& design) { return Surface::shared().designToPixels().apply(design); }

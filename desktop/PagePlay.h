@@ -44,6 +44,10 @@ public:
     void pause(float seconds) { hand_.pause(seconds); }
     // The curl of a turn forward: the corner dragged to the left.
     void curlForward();
+    // The curl of a turn back: the left edge dragged to the right.
+    void curlBack();
+    // Moves in a curl's drag (the finger is half way after half of them).
+    static constexpr int kCurlMoves = 12;
 
     [[nodiscard]] const std::string& getFault() const { return fault_; }
 

@@ -1,5 +1,7 @@
 #include "desktop/PictureWriter.h"
 
+#include <filesystem>
+
 #include <memory>
 
 #include <SDL.h>
@@ -27,6 +29,20 @@ void PictureWriter::write(Image frame, const std::vector<std::string>& paths, co
     changed_.notify_all();
 }
 
+// Written beside the file under a hidden name and then renamed, so a reader
+// that finds the file finds it whole (the read-through reads its pictures back).
+bool PictureWriter::writeWhole(const Image& frame, const std::string& path) {
+    const std::filesystem::path whole(path);
+    const std::filesystem::path partial = whole.parent_path() / ("." + whole.filename().string());
+    std::error_code error;
+    if (!frame.saveToFile(partial.string())) {
+        std::filesystem::remove(partial, error);
+        return false;
+    }
+    std::filesystem::rename(partial, whole, error);
+    return !error;
+}
+
 void PictureWriter::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -39,7 +55,7 @@ void PictureWriter::work() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        bool ok = job.frame->saveToFile(job.path);
+        bool ok = writeWhole(*job.frame, job.path);
         lock.lock();
         busy_ = false;
         done_.push_back({job.path, job.when, job.frame->getWidth(), job.frame->getHeight(), ok});

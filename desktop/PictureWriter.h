@@ -47,6 +47,7 @@ private:
         std::string when;
     };
     void work();
+    static bool writeWhole(const Image& frame, const std::string& path);
 
     std::mutex mutex_;
     std::condition_variable changed_;

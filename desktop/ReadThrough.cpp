@@ -14,11 +14,13 @@
 #include "Classes/SceneTable.h"
 #include "Classes/StoryPage.h"
 #include "Classes/VisibleRect.h"
+#include "Classes/misc/TurnablePage.h"
 #include "desktop/ContactSheet.h"
 #include "desktop/PagePlay.h"
 #include "desktop/bridge/DesktopServices.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/gfx/Image.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextField.h"
@@ -46,6 +48,26 @@ constexpr int kDialogFrames = 20;        // a host dialog is shown this long bef
 constexpr float kStrayMargin = 24;
 // The curl's corner, in design points from the bottom right (TurnablePage's touch area).
 constexpr float kCurlCorner = 200;
+// A frame half way through a curl differs from the flat page in at least this
+// share of its pixels (a page rolled over shows another picture, or the back
+// of the paper); a curl drawn behind the page changes next to nothing.
+constexpr double kMidCurlDiffering = 0.08;
+constexpr int kPixelDifference = 24;  // in any of red, green, blue
+constexpr int kPictureWaitFrames = 600;  // a picture asked for is written within this many frames
+
+// The share of pixels (every other one in each direction) that differ noticeably; 1 for pictures of other sizes.
+double differingShare(const Image& a, const Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || a.isEmpty()) return 1;
+    long differing = 0, counted = 0;
+    for (int y = 0; y < a.getHeight(); y += 2)
+        for (int x = 0; x < a.getWidth(); x += 2, ++counted) {
+            const Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+            if (std::abs(p.r - q.r) > kPixelDifference || std::abs(p.g - q.g) > kPixelDifference ||
+                std::abs(p.b - q.b) > kPixelDifference)
+                ++differing;
+        }
+    return double(differing) / double(counted);
+}
 
 bool isReady(SceneOwner& owner) {
     if (auto* page = dynamic_cast<StoryPage*>(&owner)) return page->getIsIntroDone();
@@ -193,13 +215,15 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
             PageSelection* browser = SceneManager::getInstance()->getPageSelectionLayer();
             if (browser && browser->isVisible() && browser->isTouchEnabled() && hand_.isIdle()) {
                 moveTo(Phase::InBrowser);
-                return picturePath("PageSelection");
+                return browserChoice_ ? "" : picturePath("PageSelection");
             }
             if (secondsInPhase() > kBrowserLimit) fail("the page browser did not open");
             return "";
         }
         case Phase::InBrowser:
-            if (secondsInPhase() > kSettle) {
+            if (secondsInPhase() > kSettle && browserChoice_) {
+                chooseInBrowser();
+            } else if (secondsInPhase() > kSettle) {
                 hand_.tapAt(PagePlay::pixelsOf(Point(700, 60)));  // above the thumbnails: closes it
                 moveTo(Phase::ClosingBrowser);
             }
@@ -213,7 +237,11 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
             }
             return "";
         }
-        case Phase::Turning:
+        case Phase::Turning: {
+            if (midCurlTaken_) compareMidCurl();  // once the picture asked for is written
+            if (midCurlTaken_ || phase_ != Phase::Turning) return "";  // the page turned to waits for it
+            std::string midCurl = watchCurl();
+            if (!midCurl.empty()) return midCurl;
             if (SceneOwner* next = runningOwnerOf(road_[size_t(target_)].scene)) {
                 if (newRead_) {
                     finishRead();
@@ -223,6 +251,7 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
                 index_ = size_t(target_);
                 PageRecord record;
                 record.name = SceneTable::nameOf(stop().scene);
+                record.part = stop().part;
                 pages_.push_back(record);
                 current_ = pages_.size() - 1;
                 arrive(*next);
@@ -230,6 +259,7 @@ std::string ReadThrough::beforeFrame(InputDispatcher& input) {
                 turnAgain(*owner);
             }
             return "";
+        }
         case Phase::Finished: return "";
     }
     return "";
@@ -311,17 +341,31 @@ void ReadThrough::startTurn(SceneOwner& owner) {
     ++turnTries_;
     PageRecord& record = current();
     record.turnLongest = std::max(record.turnLongest, 0.0);
-    if (size_t(target_) != index_ + 1) {
+    curlWatched_ = false;
+    midCurlTaken_ = false;
+    const RoadStop& next = road_[size_t(target_)];
+    if (size_t(target_) != index_ + 1 || next.reachedByJump) {
         record.turnedBy = "jump";
-        SceneManager::getInstance()->switchPage(road_[size_t(target_)].scene, TransitionList::None, false);
+        SceneManager::getInstance()->switchPage(next.scene, TransitionList::None, false);
         return;
     }
     PagePlay play(owner, hand_);
     if (stop().leave) {
         record.turnedBy = "own way";
         stop().leave(play);
+    } else if (stop().leavesByBrowser) {
+        record.turnedBy = "browser";
+        browserChoice_ = PageSelection::thumbnailOf(next.scene);
+        if (!browserChoice_) return fail(std::string(SceneTable::nameOf(next.scene)) + " has no thumbnail to open it by");
+        play.tap("pageSelectionButton");
+        moveTo(Phase::OpeningBrowser);
+    } else if (stop().turnsBack && curl_) {
+        record.turnedBy = "curl back";
+        curlWatched_ = true;
+        play.curlBack();
     } else if (stop().curls && curl_) {
         record.turnedBy = "curl";
+        curlWatched_ = true;
         play.curlForward();
     } else if (stop().button) {
         record.turnedBy = "button";
@@ -330,6 +374,59 @@ void ReadThrough::startTurn(SceneOwner& owner) {
         record.turnedBy = "itself";
     }
     if (!play.getFault().empty()) fail(play.getFault());
+}
+
+std::string ReadThrough::watchCurl() {
+    if (!curlWatched_ || midCurlTaken_ || hand_.stepsLeft() != size_t(PagePlay::kCurlMoves / 2 + 1)) return "";
+    // Only a curl the page follows is judged: one it does not take (its touch is off for a moment after it
+    // completes, as a stray touch can make it) is tried again as any turn that does not take.
+    auto* turnable = dynamic_cast<TurnablePage*>(runningOwnerOf(stop().scene));
+    if (!turnable || turnable->curlArea == TurnablePage::kNoCurl) {
+        Log::info("READ-THROUGH: %s does not follow this curl; not judged", current().name.c_str());
+        curlWatched_ = false;
+        return "";
+    }
+    midCurlTaken_ = true;
+    char name[80];
+    std::snprintf(name, sizeof name, "%02zu-%s-mid-curl", index_ + 1, current().name.c_str());
+    return current().midCurlPicture = picturePath(name);
+}
+
+void ReadThrough::compareMidCurl() {
+    // The picture is written on the host's worker (whole, under its name at the end).
+    if (!std::filesystem::exists(current().midCurlPicture)) {
+        if (++midCurlWaitFrames_ > kPictureWaitFrames) fail("its mid-curl picture was not written");
+        return;
+    }
+    midCurlTaken_ = false;
+    curlWatched_ = false;
+    midCurlWaitFrames_ = 0;
+    const Image flat = Image::loadFromFile(current().picture);
+    const Image curled = Image::loadFromFile(current().midCurlPicture);
+    if (flat.isEmpty() || curled.isEmpty()) return fail("its picture or its mid-curl picture could not be read");
+    const double share = differingShare(flat, curled);
+    Log::info("READ-THROUGH: %s half way through its curl: %.0f%% of the picture differs from the flat page",
+              current().name.c_str(), share * 100);
+    if (share < kMidCurlDiffering)
+        fail("half way through its curl (" + current().turnedBy + ") the frame looks like the flat page (" +
+             std::to_string(int(share * 100 + 0.5)) + "% of it differs): the curl is not seen");
+}
+
+void ReadThrough::chooseInBrowser() {
+    PageSelection* browser = SceneManager::getInstance()->getPageSelectionLayer();
+    Sprite* thumbnail = browser ? browser->getThumbnail(browserChoice_) : nullptr;
+    const int chosen = browserChoice_;
+    browserChoice_ = 0;
+    if (!thumbnail) return fail("the page browser has no thumbnail " + std::to_string(chosen));
+    // The part of the thumbnail on screen (the neighbours of the page's own one show in part).
+    const Size screen = VisibleRect::size();
+    const Rect box = sceneBoxOf(thumbnail);
+    const float left = std::max(0.0f, box.getMinX()), right = std::min(screen.width, box.getMaxX());
+    const float bottom = std::max(0.0f, box.getMinY()), top = std::min(screen.height, box.getMaxY());
+    if (right - left < 8 || top - bottom < 8)
+        return fail("the thumbnail of page " + std::to_string(chosen) + " is not on screen");
+    hand_.tapAt(PagePlay::pixelsOf(Point((left + right) / 2, (bottom + top) / 2)));
+    moveTo(Phase::Turning);
 }
 
 void ReadThrough::turnAgain(SceneOwner& owner) {
@@ -483,12 +580,22 @@ std::string ReadThrough::picturePath(const std::string& name) const {
 }
 
 bool ReadThrough::report(std::FILE* out, const std::string& language) const {
-    std::vector<ContactSheet::Picture> pictures;
-    for (const PageRecord& record : pages_)
-        if (!record.picture.empty()) pictures.push_back({record.picture, record.name});
-    if (browserVisited_) pictures.push_back({picturePath("PageSelection"), "PageSelection"});
-    std::string sheet = picturePath("contact-sheet");
-    bool sheetWritten = ContactSheet::write(pictures, sheet);
+    // One sheet for each part of the road; the backward one shows each page's curl beside it.
+    bool sheetWritten = true;
+    for (RoadStop::Part part : {RoadStop::Part::Forward, RoadStop::Part::Backward, RoadStop::Part::Browser}) {
+        std::vector<ContactSheet::Picture> pictures;
+        for (const PageRecord& record : pages_) {
+            if (record.part != part || record.picture.empty()) continue;
+            pictures.push_back({record.picture, record.name});
+            if (part == RoadStop::Part::Backward && !record.midCurlPicture.empty())
+                pictures.push_back({record.midCurlPicture, record.name + " mid-curl"});
+        }
+        if (part == RoadStop::Part::Forward && browserVisited_)
+            pictures.push_back({picturePath("PageSelection"), "PageSelection"});
+        if (pictures.empty()) continue;
+        const bool forward = part == RoadStop::Part::Forward;
+        sheetWritten = ContactSheet::write(pictures, picturePath(forward ? "contact-sheet" : std::string("contact-sheet-") + nameOf(part))) && sheetWritten;
+    }
 
     int read = 0;
     int skipped = 0;
@@ -497,7 +604,7 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
     std::fprintf(out, "read-through: %s in %s, pages turned by %s: %d scenes read, %d not built yet; peak memory %.1f MB; "
                  "pictures and %s in %s\n",
                  passed ? "passed" : "FAILED", language == "id" ? "Indonesian" : language == "en" ? "English" : "the stored language", curl_ ? "curl" : "button",
-                 read, skipped, peakMegabytes(), sheetWritten ? "the contact sheet" : "NO contact sheet",
+                 read, skipped, peakMegabytes(), sheetWritten ? "the contact sheets" : "NO contact sheet",
                  pictureFolder_.c_str());
     for (size_t i = 0; i < readRecords_.size(); ++i) {
         const ReadRecord& r = readRecords_[i];

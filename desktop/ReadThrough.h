@@ -28,9 +28,13 @@ namespace vesu::desktop {
 // A scene the book does not build yet is skipped: the bot goes on to the next
 // built one through the book's own scene switch (a "jump").
 //
+// After the forward reading the road goes backward through the book and
+// then opens every page from the page browser (ReadingRoad).
+//
 // It fails, naming the page and the reason, when a scene does not open, a
-// page cannot be completed or left within its time limit, or a player asks
-// for a member the page lacks. Each frame's time is counted for the page it
+// page cannot be completed or left within its time limit, a player asks
+// for a member the page lacks, or a frame with the finger half way through a
+// curl looks like the page lying flat (the curl is not seen). Each frame's time is counted for the page it
 // belongs to (frames over 16 ms and 33 ms, the longest) and, while a turn is
 // under way, for the turn.
 //
@@ -83,6 +87,8 @@ private:
         double turnLongestCpu = -1;
         std::string turnedBy;
         std::string picture;
+        std::string midCurlPicture;  // a frame of its curl, the finger half way
+        RoadStop::Part part = RoadStop::Part::Forward;
     };
     using Clock = std::chrono::steady_clock;
 
@@ -93,6 +99,12 @@ private:
     void turn();
     void turnAgain(SceneOwner& owner);
     void startTurn(SceneOwner& owner);
+    // While a curl is dragged: the frame with the finger half way is pictured,
+    // and fails the read when it looks like the flat page.
+    std::string watchCurl();
+    void compareMidCurl();
+    // The browser is open for choosing: taps the thumbnail of the stop turned to.
+    void chooseInBrowser();
     void fail(const std::string& reason);
     void startRead();
     void finishRead();
@@ -136,6 +148,10 @@ private:
     int turnTries_ = 0;
     bool ready_ = false;
     bool browserVisited_ = false;
+    int browserChoice_ = 0;     // the thumbnail to tap in the open browser; 0: the browser is only looked at
+    bool curlWatched_ = false;  // this turn's curl is watched for its mid-curl frame
+    bool midCurlTaken_ = false; // that frame has been asked for and is compared once written
+    int midCurlWaitFrames_ = 0;
     std::vector<PageRecord> pages_;
     size_t current_ = 0;
     std::string failure_;

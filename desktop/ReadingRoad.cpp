@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/MainMenuScene.h"
 #include "Classes/Page13b.h"
 #include "Classes/Page8.h"
 #include "Classes/PageMoral.h"
@@ -22,6 +23,16 @@ void playCover(PagePlay& page) {
     page.tap("tarvok");
     page.tap("bird");
     page.tap("leafRect");
+}
+
+// On a first run the tutorial's hand shows the way: the child turns the cover
+// straight away (by its corner or its play button), with no tap to end the
+// tutorial first. Later the cover's characters are played.
+void playCoverUnlessFirstRun(PagePlay& page) {
+    auto* cover = page.pageAs<MainMenuScene>();
+    TimelinePlayer* timelines = cover ? cover->getAnimationManager() : nullptr;
+    if (timelines && timelines->getRunningSequenceName() == "Tutorial") return;
+    playCover(page);
 }
 
 void playPage1(PagePlay& page) {
@@ -176,13 +187,52 @@ RoadStop byButton(SceneList scene, const char* button) {
     return stop;
 }
 
+// Turned back as soon as its intro has ended: by the left edge or the back button.
+RoadStop back(SceneList scene) {
+    RoadStop stop{scene};
+    stop.part = RoadStop::Part::Backward;
+    stop.isComplete = atOnce;
+    stop.turnsBack = true;
+    stop.button = "prevButton";
+    return stop;
+}
+
+// Left by the next stop's thumbnail in the page browser.
+RoadStop browsed(SceneList scene) {
+    RoadStop stop{scene};
+    stop.part = RoadStop::Part::Browser;
+    stop.isComplete = atOnce;
+    stop.leavesByBrowser = true;
+    return stop;
+}
+
+RoadStop jumpedTo(RoadStop stop) {
+    stop.reachedByJump = true;
+    return stop;
+}
+
 }  // namespace
+
+const char* nameOf(RoadStop::Part part) {
+    switch (part) {
+        case RoadStop::Part::Forward: return "forward";
+        case RoadStop::Part::Backward: return "backward";
+        case RoadStop::Part::Browser: return "browser";
+    }
+    return "";
+}
 
 const std::vector<RoadStop>& readingRoad() {
     using S = SceneList;
     static const std::vector<RoadStop> road = [] {
-        RoadStop cover = story(S::MainMenu, playCover);
+        RoadStop cover = story(S::MainMenu, playCoverUnlessFirstRun);
         cover.button = "playButton";
+        RoadStop coverAgain = byButton(S::MainMenu, "pageParentButton");
+        coverAgain.play = playCover;
+        RoadStop backAtTheCover = byItself(S::MainMenu);
+        backAtTheCover.part = RoadStop::Part::Backward;
+        RoadStop endOfTheBrowsing = browsed(S::Page17);
+        endOfTheBrowsing.leavesByBrowser = false;
         RoadStop page13 = story(S::Page13);
         page13.isComplete = atOnce;
         page13.leave = leavePage13;
@@ -198,7 +248,17 @@ const std::vector<RoadStop>& readingRoad() {
             story(S::Page9b, playPage9b), story(S::Page10, playPage10), story(S::Page11, playPage11),
             story(S::Page12), page13, game(S::Page13b, playPage13b), story(S::Page14), story(S::Page15),
             story(S::Page16, playPage16), story(S::Page17, playPage17), moral, byButton(S::Library, "btn_Back"),
-            byButton(S::MainMenu, "pageParentButton"), byButton(S::PageParent, "creditButton"), byItself(S::Credit),
+            coverAgain, byButton(S::PageParent, "creditButton"), byItself(S::Credit),
+            // Backward through the book, the way a child leafs back.
+            jumpedTo(back(S::Page17)), back(S::Page16), back(S::Page15), back(S::Page14), back(S::Page13b),
+            back(S::Page13), back(S::Page12), back(S::Page11), back(S::Page10), back(S::Page9b), back(S::Page9),
+            back(S::Page8), back(S::Page7), back(S::Page6), back(S::Page5), back(S::Page4), back(S::Page3),
+            back(S::Page2), back(S::Page1), back(S::Page0), backAtTheCover,
+            // Every page opened from the browser: page 1 from page 2, then each page from the one before.
+            jumpedTo(browsed(S::Page2)), browsed(S::Page1), browsed(S::Page2), browsed(S::Page3), browsed(S::Page4),
+            browsed(S::Page5), browsed(S::Page6), browsed(S::Page7), browsed(S::Page8), browsed(S::Page9),
+            browsed(S::Page10), browsed(S::Page11), browsed(S::Page12), browsed(S::Page13), browsed(S::Page14),
+            browsed(S::Page15), browsed(S::Page16), endOfTheBrowsing,
         };
     }();
     return road;

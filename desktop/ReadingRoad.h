@@ -20,9 +20,17 @@ class PagePlay;
 // pages turn by finger and `curls` is set, else by a tap on its member
 // `button`; with neither (the title card) it hands over by itself. `leave`
 // replaces all of that for a page that is left its own way.
+//
+// The road goes on past the forward reading: backward through the book
+// (`turnsBack`: the left edge curled over, or the back button), then every
+// page opened from the page browser (`leavesByBrowser`: the next stop's
+// thumbnail tapped). A stop `reachedByJump` is switched to by the book's
+// scene switch, not turned to. Each part of the road (`part`) has its own
+// contact sheet.
 struct RoadStop {
     using Player = void (*)(PagePlay& page);
     using Test = bool (*)(PagePlay& page);
+    enum class Part { Forward, Backward, Browser };
 
     SceneList scene;
     Player play = nullptr;          // the page's game; null: nothing to play (its narration completes it)
@@ -31,13 +39,23 @@ struct RoadStop {
     bool replays = false;
     Test isComplete = nullptr;
     Player leave = nullptr;
+    Part part = Part::Forward;
+    bool turnsBack = false;
+    bool leavesByBrowser = false;
+    bool reachedByJump = false;
 };
 
-// The book's road, in reading order: the title card, the cover, the
+// "forward", "backward", "browser": the part's name in picture names.
+const char* nameOf(RoadStop::Part part);
+
+// The book's road, in reading order: the title card, the cover (on a first
+// run its tutorial runs: the cover is turned at once, with no tap first), the
 // dedication, the story pages by their next pages (Page9b after Page9,
 // Page13b from Page13), the moral page and the shelf; then from the cover
-// the parent page and the credits. A scene the book does not build yet is
-// skipped. Engine thread only (the table itself is constant).
+// (now played) the parent page and the credits. Then backward from Page17 to
+// the cover, and from Page2 through the browser to Page1 and on to Page17. A
+// scene the book does not build yet is skipped. Engine thread only (the
+// table itself is constant).
 const std::vector<RoadStop>& readingRoad();
 
 }  // namespace vesu::desktop

@@ -20,5 +20,5 @@ if(TARGET vesu_book AND TARGET vesu_content_paths)
   add_dependencies(test_book catalogue_demo)
   target_link_libraries(test_book PRIVATE vesu_book_host_desktop vesu_book_harness vesu_testsupport
                                           GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_book DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(test_book DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS book)
 endif()

@@ -151,6 +151,21 @@ Grid3D::Shadow rollShadow(const Fold& f, const Size& target) {
     return shadow;
 }
 
+// The previous page rolls back over this one, so its picture is drawn right
+// above the page node even where the scene file put it beneath; the other
+// siblings keep their order.
+void drawRightAbove(Node* over, Node* under) {
+    Node* parent = under->getParent();
+    if (!parent || over->getParent() != parent) return;
+    const std::vector<Node*> order = parent->getChildren();  // a copy: reordering sorts the list again
+    const auto overAt = std::find(order.begin(), order.end(), over);
+    const auto underAt = std::find(order.begin(), order.end(), under);
+    if (overAt > underAt) return;
+    parent->reorderChild(over, under->getZOrder());
+    for (auto later = underAt + 1; later != order.end(); ++later)
+        if ((*later)->getZOrder() == under->getZOrder()) parent->reorderChild(*later, (*later)->getZOrder());
+}
+
 }  // namespace
 
 TurnablePage::TurnablePage() : simulatedTouch(visibleWidth(), 0.0f) {}
@@ -166,6 +181,7 @@ void TurnablePage::setupPage(Node* node, Node* prev) {
         prevPageNode = prev;
         prev->setVisible(false);
     }
+    if (pageNode && prevPageNode) drawRightAbove(prevPageNode, pageNode);
     setDefaultGridSize();
     setDefaultCurlRadius();
     setDefaultTargetSize();
@@ -175,6 +191,7 @@ void TurnablePage::setupPage(Node* node, Node* prev) {
 void TurnablePage::setupPage(Node* node, Node* prev, int columns, int rows) {
     if (node) pageNode = node;
     if (prev) prevPageNode = prev;
+    if (pageNode && prevPageNode) drawRightAbove(prevPageNode, pageNode);
     setGridSize(Size(float(columns), float(rows)));
     setDefaultCurlRadius();
     setDefaultTargetSize();

@@ -35,6 +35,7 @@ class TurnablePage {
 public:
     static constexpr int kNoCurl = -1;
     static constexpr int kTouchAreaCount = 6;
+    static constexpr int kCornerArea = 4;  // the bottom-right square a forward turn starts in
     static constexpr float kDefaultCurlRadius = 60.0f;
     // Where a complete page's corner rests: (visible width - 164, 60) from
     // the visible rectangle's bottom-left corner (restingPoint()).
@@ -50,11 +51,12 @@ public:
     [[nodiscard]] static vesu::Point restingPoint();
 
     // Stores the page node and the previous-page picture (each only when not
-    // null; neither is owned, both must outlive the curl), hides `prev`, lays
+    // null; neither is owned, both must outlive the curl), hides `prev` and,
+    // when the two are siblings, draws it right above the page node; lays
     // the default grid on both and sets the default radius, target size and
     // touch areas.
     void setupPage(vesu::Node* node, vesu::Node* prev);
-    // The same with a grid of columns x rows cells; `prev` is not hidden.
+    // The same with a grid of columns x rows cells; `prev` is not hidden (but drawn above).
     void setupPage(vesu::Node* node, vesu::Node* prev, int columns, int rows);
     // The same with the roll's radius too.
     void setupPage(vesu::Node* node, vesu::Node* prev, int columns, int rows, float radius);

@@ -103,7 +103,27 @@ std::vector<TextRenderer::LineSpan> TextRenderer::wrapParagraph(const Font& font
         wordBegin = lineEnd + 1;
     }
     lines.push_back({offset + lineBegin, lineEnd - lineBegin});
+    keepTwoWordsOnTheLastLine(font, paragraph, offset, wrapWidth, lines);
     return lines;
+}
+
+// A last line of one word takes the word before it down too, when both fit
+// and the line above keeps a word.
+void TextRenderer::keepTwoWordsOnTheLastLine(const Font& font, const std::string& paragraph, std::size_t offset,
+                                             int wrapWidth, std::vector<LineSpan>& lines) {
+    if (lines.size() < 2) return;
+    LineSpan& above = lines[lines.size() - 2];
+    LineSpan& last = lines.back();
+    const std::string lastText = paragraph.substr(last.begin - offset, last.length);
+    if (lastText.empty() || lastText.find(' ') != std::string::npos) return;
+    if (last.begin != above.begin + above.length + 1) return;  // a cut word, not two lines of words
+    const std::size_t space = paragraph.substr(above.begin - offset, above.length).rfind(' ');
+    if (space == std::string::npos || space == 0) return;
+    const std::size_t movedBegin = above.begin + space + 1;
+    const std::size_t lastEnd = last.begin + last.length;
+    if (font.measureWidth(paragraph.substr(movedBegin - offset, lastEnd - movedBegin)) > wrapWidth) return;
+    above.length = space;
+    last = {movedBegin, lastEnd - movedBegin};
 }
 
 std::vector<TextRenderer::LineSpan> TextRenderer::layout(const std::string& utf8, const TextStyle& style,

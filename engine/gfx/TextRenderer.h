@@ -29,7 +29,8 @@ struct TextStyle {
 // gives exactly the size render() produces, and needs no renderer or display.
 //
 // Layout: lines break at '\n' and, with a wrap width, greedily at spaces (a
-// word wider than the wrap width is cut between characters). The block is
+// word wider than the wrap width is cut between characters); a paragraph's
+// last line of one word takes the word before it along when both fit. The block is
 // wrapWidth wide when wrapping, else as wide as its widest line; each line is
 // aligned within it. Height = (lines - 1) * line skip + line height. Empty text
 // measures 0 x 0. Fonts are opened once per (file, size) and kept.
@@ -87,6 +88,8 @@ private:
     std::vector<LineSpan> layout(const std::string& utf8, const TextStyle& style, Font*& font);
     static std::vector<LineSpan> wrapParagraph(const Font& font, const std::string& paragraph, std::size_t offset,
                                                int wrapWidth);
+    static void keepTwoWordsOnTheLastLine(const Font& font, const std::string& paragraph, std::size_t offset,
+                                          int wrapWidth, std::vector<LineSpan>& lines);
     static int lineX(const Font& font, const std::string& line, int blockWidth, TextAlign align);
     static PixelSize blockSize(const Font& font, const std::vector<std::string>& lines, const TextStyle& style);
 

@@ -255,6 +255,14 @@ int AudioEngine::playEffect(const std::string& path, bool loop) {
     if (found == effects_.end()) return 0;
     int channel = Mix_PlayChannel(-1, found->second, loop ? -1 : 0);
     if (channel < 0) {
+        // Every channel is busy: the effect started first (the lowest handle) gives way to the new one.
+        const int oldest = oldestEffectChannel();
+        if (oldest > 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, found->second, loop ? -1 : 0);
+        }
+    }
+    if (channel < 0) {
         Log::error("AUDIO: cannot play effect \"%s\": %s", path.c_str(), Mix_GetError());
         return 0;
     }
@@ -262,6 +270,16 @@ int AudioEngine::playEffect(const std::string& path, bool loop) {
     int handle = nextHandle_++;
     channelHandles_[static_cast<size_t>(channel)] = handle;
     return handle;
+}
+
+int AudioEngine::oldestEffectChannel() const {
+    int oldest = -1;
+    for (int channel = 1; channel < kChannelCount; ++channel) {
+        const int handle = channelHandles_[static_cast<size_t>(channel)];
+        if (Mix_Playing(channel) && (oldest < 0 || handle < channelHandles_[static_cast<size_t>(oldest)]))
+            oldest = channel;
+    }
+    return oldest;
 }
 
 void AudioEngine::stopEffect(int handle) {

@@ -80,7 +80,8 @@ public:
     void setBackgroundMusicVolume(float volume);
 
     // Returns a handle (above 0), or 0 when nothing plays (missing file, no
-    // free channel, no device).
+    // device). With all sixteen effect channels busy, the effect started
+    // first is stopped and its channel plays the new one.
     int playEffect(const std::string& path, bool loop);
     void stopEffect(int handle);
     void stopAllEffects();
@@ -139,6 +140,8 @@ public:
     void setBufferFramesOverride(int frames) { bufferFramesOverride_ = frames; }
 
 private:
+    // The playing effect channel whose effect was started first, or -1.
+    [[nodiscard]] int oldestEffectChannel() const;
     enum class State { Closed, Ready, Failed, ShutDown };
 
     static void onChannelFinished(int channel);

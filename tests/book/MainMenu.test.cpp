@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "Classes/MainMenuScene.h"
@@ -18,6 +20,7 @@
 #include "engine/scenefile/TimelinePlayer.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/FreshProcess.h"
+#include "tests/book/PageDriver.h"
 #include "tests/support/AppDriver.h"
 #include "tests/support/LogCapture.h"
 
@@ -98,6 +101,31 @@ TEST(MainMenu, TheSplashHandsOverToTheCoverAfterThreeSeconds) {
     });
 }
 
+// The title card before the cover reads in the stored language.
+TEST(MainMenu, TheSplashsTitleIsInTheStoredLanguage) {
+    struct Case {
+        const char* settings;
+        bool indonesian;
+    };
+    for (const Case& c : {Case{R"({"language": false})", true}, Case{R"({"language": true})", false}}) {
+        DataFolder data;
+        writeSettings(data, c.settings);
+        inFreshProcess([&] {
+            BookHarness book(data.path());
+            book.launch();
+            book.advance(0.6f);
+            vesu::Scene* running = vesu::Director::getInstance()->getRunningScene();
+            ASSERT_TRUE(running && !running->getChildren().empty());
+            vesu::Node* splash = running->getChildren().front();
+            vesu::Node* english = vesu::testkit::AppDriver::findByName(splash, "title");
+            vesu::Node* indonesian = vesu::testkit::AppDriver::findByName(splash, "titleInd");
+            ASSERT_TRUE(english && indonesian) << "both titles are on the card";
+            EXPECT_EQ(english->isVisible(), !c.indonesian) << c.settings;
+            EXPECT_EQ(indonesian->isVisible(), c.indonesian) << c.settings;
+        });
+    }
+}
+
 TEST(MainMenu, TutorialOnlyOnTheFirstRun) {
     DataFolder data;
     inFreshProcess([&] {
@@ -121,6 +149,76 @@ TEST(MainMenu, TutorialOnlyOnTheFirstRun) {
         finishIntro(book, scene);
         EXPECT_NE(scene->getAnimationManager()->getRunningSequenceName(), "Tutorial");
         EXPECT_TRUE(scene->isPageComplete()) << "page dragging on: the cover can be turned";
+    });
+}
+
+// The first run's tutorial in curl mode: a hand draws the corner over, again and again, until a touch;
+// the child's first drag from the corner turns the cover, with no tap before it.
+TEST(MainMenu, TheFirstRunShowsAHandTurningTheCornerAndTheFirstDragTurnsTheCover) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        MainMenuScene* scene = openCover(book);
+        ASSERT_NE(scene, nullptr);
+        finishIntro(book, scene);
+        ASSERT_EQ(scene->getAnimationManager()->getRunningSequenceName(), "Tutorial");
+        vesu::Node* hand = member(scene, "tutorialHand");
+        vesu::Node* tapHand = member(scene, "tutorialTap");
+        ASSERT_TRUE(hand && tapHand);
+        EXPECT_FALSE(tapHand->isVisible()) << "no play button to point at in curl mode";
+        float lowestX = 1e9f, highestX = -1e9f;
+        bool lifted = false;
+        for (int frame = 0; frame < 7 * 60; ++frame) {  // past the end of a 3 s round: it loops
+            book.step();
+            if (!hand->isVisible() || hand->getOpacity() == 0) continue;
+            lowestX = std::min(lowestX, hand->getPositionX());
+            highestX = std::max(highestX, hand->getPositionX());
+            lifted = lifted || member(scene, "nodeRoot")->getGrid()->isActive();
+        }
+        EXPECT_GT(highestX - lowestX, 150) << "the hand travels in from the corner";
+        EXPECT_TRUE(lifted) << "and the corner lifts under it";
+        EXPECT_EQ(scene->getAnimationManager()->getRunningSequenceName(), "Tutorial") << "until a touch";
+
+        const float w = VisibleRect::size().width;
+        const Point corner = book::testkit::PageDriver::pixelsOf(Point(w - 30, 30));
+        const Point far = book::testkit::PageDriver::pixelsOf(Point(w * 0.2f, 120));
+        book.touchBegin(0, corner.x, corner.y);
+        EXPECT_FALSE(hand->isVisible()) << "the hand goes when the child takes over";
+        for (int i = 1; i <= 12; ++i) {
+            book.touchMove(0, corner.x + (far.x - corner.x) * float(i) / 12, corner.y + (far.y - corner.y) * float(i) / 12);
+            book.step();
+        }
+        book.touchEnd(0, far.x, far.y);
+        book.step(int(w / TurnablePage::kTurnStep) + 4);
+        EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Page0) << "the first drag turned the cover";
+    });
+}
+
+// In button mode the tutorial's hand points at the play button.
+TEST(MainMenu, TheFirstRunInButtonModePointsAtThePlayButton) {
+    DataFolder data;
+    writeSettings(data, R"({"ManualFlipPage": false})");
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        MainMenuScene* scene = openCover(book);
+        ASSERT_NE(scene, nullptr);
+        finishIntro(book, scene);
+        ASSERT_EQ(scene->getAnimationManager()->getRunningSequenceName(), "Tutorial");
+        vesu::Node* tapHand = member(scene, "tutorialTap");
+        ASSERT_TRUE(tapHand && member(scene, "tutorialHand"));
+        EXPECT_FALSE(member(scene, "tutorialHand")->isVisible());
+        book.advance(1.0f);
+        ASSERT_TRUE(tapHand->isVisible());
+        EXPECT_GT(tapHand->getOpacity(), 0);
+        const Point tip = tapHand->getParent()->convertToWorldSpace(tapHand->getPosition());
+        vesu::Node* play = member(scene, "playButton");
+        const vesu::Size size = play->getContentSize();
+        const Point button = play->convertToWorldSpace(Point(size.width / 2, size.height / 2));
+        EXPECT_LT(std::hypot(tip.x - button.x, tip.y - button.y), std::max(size.width, size.height))
+            << "the fingertip is on the play button";
+        EXPECT_FALSE(member(scene, "nodeRoot")->getGrid()->isActive()) << "no corner to turn in button mode";
+        book.tap(300, 300);  // away from the play button, which takes its own touches
+        EXPECT_FALSE(tapHand->isVisible()) << "a touch ends the tutorial";
     });
 }
 

@@ -414,6 +414,20 @@ TEST(Page0, RecordingAnswersReachOnlyTheDedicationPageOnScreenAndOnlyWhenAwaited
         EXPECT_EQ(page->getRecordState(), Page0::Recording) << "the recording goes on";
         tap(book, page, "recordButton");
 
+        // A delete that reaches the page during a recording ends it; its 30 s limit goes with it.
+        HostCallbacks::deleteRecordFromMenu();
+        tap(book, page, "recordButton");
+        ASSERT_EQ(page->getRecordState(), Page0::Recording);
+        HostRecorder::clear();
+        HostCallbacks::deleteRecordFromMenu();
+        EXPECT_EQ(page->getRecordState(), Page0::Empty);
+        EXPECT_EQ(hostCalls("stopRecord"), 1u) << "the host's recorder is stopped";
+        book.advance(Page0::kRecordLimitSeconds + 1);
+        EXPECT_EQ(page->getRecordState(), Page0::Empty) << "no limit left to stop a recording";
+        tap(book, page, "recordButton");
+        EXPECT_EQ(page->getRecordState(), Page0::Recording) << "a new recording can start";
+        tap(book, page, "recordButton");
+
         manager()->switchPage(SceneList::Page1, TransitionList::None, false);
         book.step(2);
         ASSERT_EQ(Page0::getInstance(), nullptr);

@@ -76,6 +76,12 @@ void PageDriver::curlForward() {
     book_.step(int(w / TurnablePage::kTurnStep) + 4);
 }
 
+void PageDriver::curlBack() {
+    const vesu::Size screen = VisibleRect::size();
+    drag(pixelsOf(vesu::Point(10, screen.height / 2)), pixelsOf(vesu::Point(screen.width * 0.6f, screen.height / 2)));
+    book_.step(int(screen.width / TurnablePage::kTurnStep) + 4);
+}
+
 vesu::Node* PageDriver::member(const std::string& name) {
     StoryPage* page = runningPage();
     return page ? page->getMember(name) : nullptr;

@@ -52,6 +52,8 @@ public:
     void drag(vesu::Point from, vesu::Point to, int steps = 12);
     // Drags the page's corner to the left edge and lets go, then steps until the turn is done.
     void curlForward();
+    // Drags the left edge strip to the right (the previous page rolls back) and lets go, then steps until the turn is done.
+    void curlBack();
     // The running page's member `name` as its table bound it, or null.
     [[nodiscard]] static vesu::Node* member(const std::string& name);
     [[nodiscard]] static vesu::TimelinePlayer* playerOf(vesu::Node* node);

@@ -82,24 +82,61 @@ TEST(PageSelection, OpensOverABlurredPageAndTakesTouchesOnceItHasSlidIn) {
     });
 }
 
+// Page N's thumbnail lies at x = 600 (N - 1): the strip is placed so that the page switched to is at x = 0,
+// Page9b and Page13b on their first halves' thumbnails, the cover and the dedication page before page 1.
 TEST(PageSelection, TheStripIsPlacedOnThePageSwitchedTo) {
+    using S = SceneList;
     struct Case {
         SceneList scene;
-        float strip;
+        int page;  // whose thumbnail is at x = 0 (0 the dedication page, -1 the cover)
     };
+    const Case cases[] = {{S::MainMenu, -1}, {S::Page0, 0},   {S::Page1, 1},   {S::Page2, 2},   {S::Page3, 3},
+                          {S::Page4, 4},     {S::Page5, 5},   {S::Page6, 6},   {S::Page7, 7},   {S::Page8, 8},
+                          {S::Page9, 9},     {S::Page9b, 9},  {S::Page10, 10}, {S::Page11, 11}, {S::Page12, 12},
+                          {S::Page13, 13},   {S::Page13b, 13}, {S::Page14, 14}, {S::Page15, 15}, {S::Page16, 16},
+                          {S::Page17, 17}};
     DataFolder data;
     inFreshProcess([&] {
         BookHarness book(data.path());
         book.launch();
         book.step();
-        for (const Case& c : {Case{SceneList::MainMenu, 1200}, Case{SceneList::Page1, 0}, Case{SceneList::Page5, -2400}}) {
+        for (const Case& c : cases) {
             SceneManager::getInstance()->switchPage(c.scene, TransitionList::None, false);
             book.step(2);
-            EXPECT_EQ(browser()->getLayerNode()->getPosition(), Point(c.strip, 0)) << SceneTable::nameOf(c.scene);
-            EXPECT_EQ(browser()->getPageNumberNode()->getPosition(), Point(c.strip / 2, 0));
+            const float strip = -600.0f * float(c.page - 1);
+            EXPECT_EQ(browser()->getLayerNode()->getPosition(), Point(strip, 0)) << SceneTable::nameOf(c.scene);
+            EXPECT_EQ(browser()->getPageNumberNode()->getPosition(), Point(strip / 2, 0));
             EXPECT_FALSE(browser()->isVisible());
-            EXPECT_EQ(browser()->getParent(), PageDriver::runningPage() ? PageDriver::runningPage()->getParent()
-                                                                        : browser()->getParent());
+            EXPECT_EQ(browser()->getParent(), PageDriver::runningLayer()->getParent());
+        }
+    });
+}
+
+// Tapped with every page reached, each thumbnail opens its own page (Page9b and Page13b have none).
+TEST(PageSelection, EveryThumbnailOpensItsOwnPage) {
+    using S = SceneList;
+    const SceneList opens[PageSelection::kPages] = {S::Page1,  S::Page2,  S::Page3,  S::Page4,  S::Page5,  S::Page6,
+                                                    S::Page7,  S::Page8,  S::Page9,  S::Page10, S::Page11, S::Page12,
+                                                    S::Page13, S::Page14, S::Page15, S::Page16, S::Page17};
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        PageDriver pages(book);
+        ASSERT_NE(pages.open(SceneList::Page17), nullptr);
+        for (int n = 1; n <= PageSelection::kPages; ++n) SceneManager::getInstance()->setPageComplete(n, true);
+        for (int n = 1; n <= PageSelection::kPages; ++n) {
+            SCOPED_TRACE("thumbnail " + std::to_string(n));
+            StoryPage* page = PageDriver::runningPage();
+            ASSERT_NE(page, nullptr);
+            page->pageSelection();
+            browser()->loadSceneLock();
+            browser()->snapToPage(browser()->getLayerPosition(n - 1));
+            book.advance(2.1f);
+            pages.tap(browser()->getThumbnail(n));
+            ASSERT_TRUE(browser()->getIsSelecting());
+            book.advance(0.6f);
+            book.step(2);
+            EXPECT_STREQ(SceneTable::nameOf(SceneManager::getInstance()->getCurrentScene()), SceneTable::nameOf(opens[n - 1]));
         }
     });
 }
@@ -129,7 +166,8 @@ TEST(PageSelection, AReachedPageIsZoomedAndOpened) {
         EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Page2);
         EXPECT_FALSE(browser()->isVisible());
         EXPECT_FLOAT_EQ(browser()->getThumbnail(2)->getScale(), 1.0f) << "the strip is reset for its next use";
-        EXPECT_FLOAT_EQ(browser()->getThumbnail(2)->getPositionX(), 600);
+        EXPECT_EQ(browser()->getThumbnail(2)->getPosition(), browser()->getThumbnail(1)->getPosition() + Point(600, 0))
+            << "back in its place beside page 1's";
     });
 }
 
@@ -144,6 +182,16 @@ TEST(PageSelection, ADragNeverSelectsAndAFlingCarriesTheStripFurther) {
         // -2400 - 100 - 250 = -2750: the nearest snap position is -3000 (page 6).
         EXPECT_NEAR(browser()->getLayerNode()->getPositionX(), start.x - 600, 0.5f);
         EXPECT_NEAR(browser()->getPageNumberNode()->getPositionX(), (start.x - 600) / 2, 0.5f);
+    });
+}
+
+// A slow mouse drag moves under a point each time; together the moves are a drag all the same.
+TEST(PageSelection, ADragOfMovesUnderOnePointEachIsNoTap) {
+    withOpenBrowser(SceneList::Page1, [](BookHarness& book, PageDriver&, StoryPage*) {
+        book.advance(2.1f);
+        dragStrip(book, -8, 10);
+        EXPECT_TRUE(browser()->getIsMoved());
+        EXPECT_FALSE(browser()->getIsSelecting()) << "page 1 is reached; a tap would have opened it";
     });
 }
 

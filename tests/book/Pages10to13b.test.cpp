@@ -280,6 +280,7 @@ TEST(Page13, TheCuttingBoardOpensTheCuttingGameWithAFadeAndMarksNoPage) {
     onPage(
         SceneList::Page13,
         [](BookHarness& book, PageDriver& pages, StoryPage* page) {
+            book.advance(1.0f);  // the intro (1.5 s) ends during the 1 s fade
             EXPECT_FALSE(page->getIsIntroDone());
             pages.tap(member("talenan"));
             book.step();
@@ -288,6 +289,8 @@ TEST(Page13, TheCuttingBoardOpensTheCuttingGameWithAFadeAndMarksNoPage) {
             book.advance(1.5f);
             EXPECT_EQ(SceneManager::getInstance()->getCurrentScene(), SceneList::Page13b);
             EXPECT_FALSE(SceneManager::getInstance()->isPageComplete(14));
+            EXPECT_LT(SoundManager::getInstance()->getVoiceSeconds(), 0)
+                << "Page13's intro ended during the fade: the page going away starts no narration";
         },
         PageSetting::beforeIntro());
 }

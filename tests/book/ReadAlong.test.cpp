@@ -167,3 +167,24 @@ TEST(ReadAlong, TheSettingOffLightsNothing) {
         EXPECT_EQ(litText(label("storyTextE01")), "");
     });
 }
+
+// Page16's second narration (after the hero's transformation) is read along on the first label, in both languages.
+TEST(ReadAlong, Page16sSecondNarrationIsReadAlong) {
+    const Narrated cases[] = {{English, "storyTextE01", nullptr}, {Indonesian, "storyTextI01", nullptr}};
+    for (const Narrated& c : cases) {
+        DataFolder data;
+        inFreshProcess([&] {
+            BookHarness book(data.path());
+            PageDriver pages(book);
+            ASSERT_NE(pages.open(SceneList::Page16, c.language), nullptr);
+            pages.finishIntro();
+            pages.tap(PageDriver::member("tarvok"));
+            const int voice = c.language == English ? 91 : 70;
+            ASSERT_EQ(SoundManager::getInstance()->getCurrentVoicePath(), SoundManager::getFilePath(voice));
+            const auto words = NarrationTimings::forNarration(SoundManager::getFilePath(voice)).words();
+            ASSERT_GT(words.size(), 3u);
+            advanceNarrationTo(book, middleOf(words[2]));
+            EXPECT_EQ(litText(label(c.label)), words[2].text) << c.label;
+        });
+    }
+}

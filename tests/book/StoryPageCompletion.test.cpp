@@ -104,13 +104,17 @@ TEST_P(StoryPageCompletion, ThePageCompletesByItsRuleInBothLanguagesAndItsCorner
                     << "narration of " << spoken << " s, last timeline \"" << PageDriver::lastCompletedTimeline()
                     << "\"";
 
-                pages.advanceUntilIdle();
-                page->setOnChoosePage(true);
-                page->blurDone();
-                vesu::Grid3D* grid = PageDriver::member("nodeRoot")->getGrid();
-                ASSERT_NE(grid, nullptr);
-                EXPECT_EQ(grid->isActive(), c.completes)
-                    << "the corner comes back; last timeline \"" << PageDriver::lastCompletedTimeline() << "\"";
+                // The browser opened and closed at once, and again once the page's timelines are done.
+                for (bool idle : {false, true}) {
+                    if (idle) pages.advanceUntilIdle();
+                    page->setOnChoosePage(true);
+                    page->blurDone();
+                    vesu::Grid3D* grid = PageDriver::member("nodeRoot")->getGrid();
+                    ASSERT_NE(grid, nullptr);
+                    EXPECT_EQ(grid->isActive(), c.completes)
+                        << "the corner comes back " << (idle ? "once idle" : "at once") << "; last timeline \""
+                        << PageDriver::lastCompletedTimeline() << "\"";
+                }
             });
         }
     }

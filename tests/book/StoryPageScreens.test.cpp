@@ -48,6 +48,25 @@ int changedInCorner(const vesu::Image& a, const vesu::Image& b) {
     return changed;
 }
 
+// How many pixels of the left third differ between two frames.
+int changedOnTheLeft(const vesu::Image& a, const vesu::Image& b) {
+    int changed = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth() / 3; ++x)
+            if (!(a.getPixel(x, y) == b.getPixel(x, y))) ++changed;
+    return changed;
+}
+
+// Drags a finger from `from` to `to` (design points) in ten moves, a frame each, and keeps it down.
+void dragHeld(BookHarness& book, Point from, Point to) {
+    book.touchBegin(0, PageDriver::pixelsOf(from).x, PageDriver::pixelsOf(from).y);
+    for (int i = 1; i <= 10; ++i) {
+        Point at = PageDriver::pixelsOf(from + (to - from) * (float(i) / 10));
+        book.touchMove(0, at.x, at.y);
+        book.step();
+    }
+}
+
 // Black where the curl uncovers the screen: nothing is drawn under the page.
 int blackInCorner(const vesu::Image& frame) {
     int black = 0;
@@ -80,11 +99,23 @@ TEST_P(StoryPageScreens, ThePageCurlsHalfWayOverThePictureBeneathIt) {
             ASSERT_NE(page, nullptr);
             pages.finishIntro();
             book.advance(0.5f);
-            keep(frameOf(book), std::string(row.className) + "-after-intro");
+            const vesu::Image flat = frameOf(book);
+            keep(flat, std::string(row.className) + "-after-intro");
+            const float w = VisibleRect::size().width;
+
+            // The left edge strip rolls the previous page's picture back over this page.
+            dragHeld(book, Point(10, 384), Point(w * 0.3f, 384));
+            const vesu::Image back = frameOf(book);
+            keep(back, std::string(row.className) + "-back-curl");
+            EXPECT_GT(changedOnTheLeft(flat, back), back.getWidth() * back.getHeight() / 6)
+                << "the previous page covers the left of this one";
+            const Point home = PageDriver::pixelsOf(Point(5, 384));
+            book.touchMove(0, home.x, home.y);
+            book.touchEnd(0, home.x, home.y);  // let go at the edge: the page stays
+            book.step(2);
+            ASSERT_EQ(PageDriver::runningPage(), page);
 
             page->setPageComplete(true);  // a complete page's corner follows the finger
-            const vesu::Image flat = frameOf(book);
-            float w = VisibleRect::size().width;
             book.touchBegin(0, PageDriver::pixelsOf(Point(w - 20, 20)).x, PageDriver::pixelsOf(Point(w - 20, 20)).y);
             for (float t = 0.1f; t <= 1.0f; t += 0.1f) {
                 Point at = PageDriver::pixelsOf(Point(w - 20 - t * w * 0.45f, 20 + t * 300));

@@ -67,7 +67,7 @@ TEST_F(NarrationTimingFiles, EveryNarrationHasTimingsOfItsOwnWordsFittingItsSoun
           << error;
       const auto& words = timings.words();
       const std::string text = fileText(assetPath(std::string("story/") + language + "/" + name + ".txt"));
-      EXPECT_GE(words.size(), size_t(wordCount(text) * 9 / 10)) << "most words have their time";
+      EXPECT_EQ(words.size(), size_t(wordCount(text))) << "every word has its time (nothing stays unlit)";
 
       // In the order of the text, each in its paragraph.
       const std::vector<std::string> shown = paragraphs(text);

@@ -119,8 +119,10 @@ TEST_F(SoundLevels, EverySoundIsWithinTheBandOfItsKindAndBelowTheTruePeakCeiling
   for (const SoundAsset& sound : sounds) {
     const std::vector<std::int16_t> samples = decode(assetPath(sound.path));
     ASSERT_FALSE(samples.empty()) << sound.path << ": " << Mix_GetError();
-    shortSound.push_back(secondsOf(samples) < kShortSeconds);
-    measuring.push_back(std::async(std::launch::async, measure, assetPath(sound.path), shortSound.back()));
+    // A plain bool goes to the task: vector<bool>::back() is a proxy into storage that push_back reallocates.
+    const bool isShort = secondsOf(samples) < kShortSeconds;
+    shortSound.push_back(isShort);
+    measuring.push_back(std::async(std::launch::async, measure, assetPath(sound.path), isShort));
   }
   double loudestMusic = -200, quietestNarration = 0;
   for (size_t i = 0; i < sounds.size(); ++i) {

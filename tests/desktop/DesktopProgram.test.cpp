@@ -154,6 +154,18 @@ TEST_F(DesktopProgram, TheLanguageAndReadAlongFlagsAreStoredAsTheReadersChoice) 
     EXPECT_NE(settings.find("\"ReadAlong\" : false"), std::string::npos) << settings;
 }
 
+// The title card is built after the flags are applied: its first frame is in the language chosen.
+TEST_F(DesktopProgram, TheLanguageFlagShowsOnTheTitleCard) {
+    ASSERT_EQ(run("--headless --frames 30 --language en --screenshot '" + path("en.png") + "'"), 0) << errors();
+    const std::string english = read(path("en.png"));
+    ASSERT_EQ(run("--headless --frames 30 --language id --screenshot '" + path("id.png") + "'"), 0) << errors();
+    const std::string indonesian = read(path("id.png"));
+    ASSERT_FALSE(english.empty());
+    EXPECT_NE(english, indonesian) << "the Indonesian title, not the stored English one";
+    ASSERT_EQ(run("--headless --frames 30 --screenshot '" + path("stored.png") + "'"), 0) << errors();
+    EXPECT_EQ(read(path("stored.png")), indonesian) << "the language chosen is stored";
+}
+
 TEST_F(DesktopProgram, TheSceneFlagOpensThatSceneAfterTheSplash) {
     // The splash again, through the scene switch: at 4.5 s the same title card as at 0.5 s.
     write("again.script", "0.5 screenshot " + path("first.png") + "\n4.5 screenshot " + path("again.png") + "\n5 quit\n");

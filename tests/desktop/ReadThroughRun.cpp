@@ -98,10 +98,32 @@ TEST_P(ReadThrough, ReadsEveryBuiltSceneAlongTheRoadAndSkipsTheOthers) {
 
     Image browser = Image::loadFromFile(pictures + "/PageSelection.png");
     EXPECT_EQ(browser.getWidth(), mode.width) << "the page browser was opened on the first story page";
-    Image sheet = Image::loadFromFile(pictures + "/contact-sheet.png");
-    int height = mode.width * 768 / 1366;
-    EXPECT_GT(sheet.getWidth(), 4 * (mode.width / 4));
-    EXPECT_GT(sheet.getHeight(), int((shots.size() + 1 + 3) / 4) * (height / 4));
+
+    // A sheet for each part of the road, with a tile for each picture of it (and, backward by curl, each curl's frame).
+    using Part = vesu::desktop::RoadStop::Part;
+    const bool curls = std::string(mode.turn) == "curl";
+    for (Part part : {Part::Forward, Part::Backward, Part::Browser}) {
+        SCOPED_TRACE(vesu::desktop::nameOf(part));
+        size_t tiles = part == Part::Forward ? 1 : 0;  // the page browser's picture
+        for (size_t i = 0; i < road.size(); ++i) {
+            if (road[i].part != part || !SceneTable::find(road[i].scene)) continue;
+            ++tiles;
+            if (part != Part::Backward || !curls || !road[i].turnsBack) continue;
+            char file[80];
+            std::snprintf(file, sizeof file, "/%02zu-%s-mid-curl.png", i + 1, SceneTable::nameOf(road[i].scene));
+            EXPECT_EQ(Image::loadFromFile(pictures + file).getWidth(), mode.width) << file;
+            ++tiles;
+        }
+        const std::string name = part == Part::Forward ? "contact-sheet" : std::string("contact-sheet-") + vesu::desktop::nameOf(part);
+        Image sheet = Image::loadFromFile(pictures + "/" + name + ".png");
+        int height = mode.width * 768 / 1366;
+        EXPECT_GT(sheet.getWidth(), 4 * (mode.width / 4));
+        EXPECT_GT(sheet.getHeight(), int((tiles + 3) / 4) * (height / 4)) << name;
+    }
+    if (curls) {
+        EXPECT_NE(out.find("by curl back"), std::string::npos) << "the book was leafed back by its left edge";
+    }
+    EXPECT_NE(out.find("by browser"), std::string::npos) << "pages were opened from the browser";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadThrough,

@@ -192,6 +192,21 @@ std::string letters(const std::string& word) {
     return word.substr(b, e - b);
 }
 
+// A word spoken from phonemes ("[[h'm::]]") gets no word event: words with
+// no time between two timed ones share the pause between those evenly.
+void fillUntimedWords(std::map<std::size_t, Timing>& timed) {
+    std::map<std::size_t, Timing> filled;
+    for (auto next = std::next(timed.begin()); next != timed.end(); ++next) {
+        const auto& [before, was] = *std::prev(next);
+        const std::size_t missing = next->first - before - 1;
+        if (missing == 0) continue;
+        const double step = std::max(0.0, next->second.start - was.end) / double(missing);
+        for (std::size_t k = 0; k < missing; ++k)
+            filled[before + 1 + k] = Timing{was.end + step * double(k), was.end + step * double(k + 1)};
+    }
+    timed.insert(filled.begin(), filled.end());
+}
+
 int timings(const std::string& shownPath, const std::string& wordsPath, double shift, double seconds,
             const std::string& jsonPath) {
     std::string shown, spoken;
@@ -211,6 +226,7 @@ int timings(const std::string& shownPath, const std::string& wordsPath, double s
     while (in >> index >> t.start >> t.end)
         if (index < words.size()) timed[index] = t;
     if (timed.empty()) return fail("no word of " + shownPath + " has a time");
+    fillUntimedWords(timed);
 
     std::ostringstream json;
     json.setf(std::ios::fixed);

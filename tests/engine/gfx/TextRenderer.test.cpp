@@ -101,6 +101,27 @@ TEST(TextRenderer, WrapsAtSpacesWithinTheWidthAndCutsLongWords) {
     EXPECT_EQ(rejoined, word);
 }
 
+// A paragraph's last line holds more than one word wherever the width lets the word before it come down too.
+TEST(TextRenderer, NoLastLineHoldsOneWordWhereTheWidthAllowsTwo) {
+    TextRenderer text;
+    const std::string paragraph = "Once upon a time the princess walked to the pond by the palace wall";
+    for (int width = 120; width <= 500; width += 4) {  // every word fits: none is cut
+        const TextStyle wrapped = style(width);
+        const std::vector<std::string> lines = text.breakLines(paragraph, wrapped);
+        SCOPED_TRACE("width " + std::to_string(width));
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(text.measure(line, style()).width, width) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, paragraph);
+        if (lines.size() < 2 || lines.back().find(' ') != std::string::npos) continue;
+        const std::string& before = lines[lines.size() - 2];
+        const std::string lastTwo = before.substr(before.rfind(' ') + 1) + " " + lines.back();
+        EXPECT_GT(text.measure(lastTwo, style()).width, width) << "'" << lines.back() << "' alone on the last line";
+    }
+}
+
 TEST(TextRenderer, AlignsEachLineWithinTheBlock) {
     TextRenderer text;
     const auto left = inkColumns(text.render("ab", style(300, TextAlign::Left)));

@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +155,22 @@ TEST_F(AudioEngineTest, StopOneEffectByItsHandle) {
     audio.stopEffect(0);
     audio.stopEffect(12345);
     EXPECT_TRUE(audio.isEffectPlaying(second));
+}
+
+// Sixteen effect channels: a seventeenth effect takes the channel of the one started first.
+TEST_F(AudioEngineTest, WhenEveryChannelIsBusyTheOldestEffectGivesWay) {
+    std::vector<int> handles;
+    for (int i = 0; i < 16; ++i) handles.push_back(audio.playEffect("blip.mp3", true));
+    for (int handle : handles) ASSERT_GT(handle, 0);
+    EXPECT_EQ(audio.getPlayingEffectCount(), 16);
+    const int newest = audio.playEffect("tone_a.mp3", false);
+    EXPECT_GT(newest, 0) << "the new effect plays";
+    EXPECT_FALSE(audio.isEffectPlaying(handles.front())) << "the oldest gave way";
+    for (size_t i = 1; i < handles.size(); ++i) EXPECT_TRUE(audio.isEffectPlaying(handles[i])) << i;
+    EXPECT_TRUE(audio.isEffectPlaying(newest));
+    EXPECT_GT(audio.playEffect("tone_a.mp3", false), 0);
+    EXPECT_FALSE(audio.isEffectPlaying(handles[1])) << "and then the next oldest";
+    EXPECT_EQ(audio.getPlayingEffectCount(), 16);
 }
 
 TEST_F(AudioEngineTest, PreloadAndUnloadEffects) {

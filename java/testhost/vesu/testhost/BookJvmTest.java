@@ -193,6 +193,9 @@ public final class BookJvmTest {
         checkEquals("\uFFFD Mei 2019", BookProbe.birthday(), "a broken surrogate arrives as U+FFFD");
         host.changeDateValue("12 Mei 2020 ✿");
         checkEquals("12 Mei 2020 ✿", BookProbe.birthday(), "non-ASCII dates arrive as UTF-8");
+        host.changeDateValue(null);
+        checkEquals("12 Mei 2020 ✿", BookProbe.birthday(), "a null date leaves the birthday as it was");
+        check(countLines(freshLog(), "the birthday stays") == 1, "the null date is logged");
         host.changeDateValue("");
         checkEquals("", BookProbe.birthday(), "an empty date stores an empty birthday");
         checkEquals(List.of(), TarvokWexa.takeCalls(), "the date callback made no host call");
