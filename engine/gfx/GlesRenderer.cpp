@@ -326,6 +326,60 @@ bool coversPartly(const Line& line, PixelSize target) {
 
 uint8_t channel(float value) { return uint8_t(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
 
+// What a polygon with outline edges is drawn as, each piece convex and cut to
+// the corners' box grown by half a pixel.
+struct Pieces {
+    Polygon polygons[5];
+    int count = 0;
+};
+
+void keepCut(Pieces& pieces, Polygon polygon, const Vertex* c, int count) {
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int k = 1; k < count; ++k) {
+        minX = std::min(minX, c[k].x);
+        maxX = std::max(maxX, c[k].x);
+        minY = std::min(minY, c[k].y);
+        maxY = std::max(maxY, c[k].y);
+    }
+    clipAxis(polygon, 0, minX - 0.5f, 1.0f);
+    clipAxis(polygon, 0, maxX + 0.5f, -1.0f);
+    clipAxis(polygon, 1, minY - 0.5f, 1.0f);
+    clipAxis(polygon, 1, maxY + 0.5f, -1.0f);
+    if (polygon.count >= 3) pieces.polygons[pieces.count++] = polygon;
+}
+
+// Outline edges (shift 0.5) pushed half a pixel out: the pixels the software
+// back-end draws partly covered. A shape outlined on every side shares no edge
+// and goes out whole. Any other keeps its corners exactly as given, so a
+// neighbour drawing a shared inner edge from the same two points leaves no
+// pixel centre between them (pushing a corner along that edge would), and gets
+// a fringe beyond each outline edge, out to where the pushed edge meets the
+// lines of the edges beside it.
+Pieces coveredPieces(const Vertex* c, int count, const Line* lines, const float* shift, bool outlinedAround) {
+    Polygon exact, pushed;
+    for (int k = 0; k < count; ++k) {
+        const int before = (k + count - 1) % count;
+        exact.points[k] = Point2{c[k].x, c[k].y};
+        pushed.points[k] = crossing(lines[before], shift[before], lines[k], shift[k], exact.points[k]);
+    }
+    exact.count = pushed.count = count;
+    Pieces pieces;
+    keepCut(pieces, outlinedAround ? pushed : exact, c, count);
+    if (outlinedAround) return pieces;
+    for (int k = 0; k < count; ++k) {
+        if (shift[k] == 0) continue;
+        const int next = (k + 1) % count;
+        Polygon fringe;
+        fringe.points[0] = exact.points[k];
+        fringe.points[1] = exact.points[next];
+        fringe.points[2] = pushed.points[next];
+        fringe.points[3] = pushed.points[k];
+        fringe.count = 4;
+        keepCut(pieces, fringe, c, count);
+    }
+    return pieces;
+}
+
 }  // namespace
 
 // The four programs: [smooth][textured].
@@ -538,14 +592,9 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
     if (!(std::fabs(area) > 1e-6f)) return;
 
     Point2 centre{0, 0};
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int k = 0; k < count; ++k) {
         centre.x += c[k].x / float(count);
         centre.y += c[k].y / float(count);
-        minX = std::min(minX, c[k].x);
-        maxX = std::max(maxX, c[k].x);
-        minY = std::min(minY, c[k].y);
-        maxY = std::max(maxY, c[k].y);
     }
     Line lines[4];
     float shift[4] = {0, 0, 0, 0};
@@ -555,27 +604,9 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         if ((outline >> k) & 1u) shift[k] = 0.5f;
     }
     if (outline == 0) {  // every pixel wholly in or out: split by centres, as the software back-end does
-        const auto first = uint32_t(solid_.size());
-        solid_.insert(solid_.end(), c, c + count);
-        for (int k = 2; k < count; ++k)
-            solidIndices_.insert(solidIndices_.end(), {first, first + uint32_t(k - 1), first + uint32_t(k)});
-        extendRun(false);
+        addPlain(c, count);
         return;
     }
-
-    // Outline edges pushed half a pixel out, cut to the corners' box grown by
-    // as much: the pixels the software back-end draws partly covered.
-    Polygon polygon;
-    for (int k = 0; k < count; ++k) {
-        const int before = (k + count - 1) % count;
-        polygon.points[polygon.count++] =
-            crossing(lines[before], shift[before], lines[k], shift[k], Point2{c[k].x, c[k].y});
-    }
-    clipAxis(polygon, 0, minX - 0.5f, 1.0f);
-    clipAxis(polygon, 0, maxX + 0.5f, -1.0f);
-    clipAxis(polygon, 1, minY - 0.5f, 1.0f);
-    clipAxis(polygon, 1, maxY + 0.5f, -1.0f);
-    if (polygon.count < 3) return;
 
     // Every attribute is the affine function through the first three corners.
     auto glVertex = [&](Point2 p) {
@@ -594,16 +625,28 @@ void GlesRenderer::addPolygon(const Vertex* c, int count, unsigned outline) {
         for (int k = 0; k < 4; ++k) out.edge[k] = (k < count && ((outline >> k) & 1u)) ? lines[k].at(p) : kFar;
         return out;
     };
-    const GlVertex first = glVertex(polygon.points[0]);
-    GlVertex previous = glVertex(polygon.points[1]);
-    for (int i = 2; i < polygon.count; ++i) {
-        const GlVertex next = glVertex(polygon.points[i]);
-        fringe_.push_back(first);
-        fringe_.push_back(previous);
-        fringe_.push_back(next);
-        previous = next;
+    const std::size_t start = fringe_.size();
+    const Pieces pieces = coveredPieces(c, count, lines, shift, outline == (1u << count) - 1);
+    for (int n = 0; n < pieces.count; ++n) {
+        const Polygon& piece = pieces.polygons[n];
+        const GlVertex first = glVertex(piece.points[0]);
+        GlVertex previous = glVertex(piece.points[1]);
+        for (int i = 2; i < piece.count; ++i) {
+            const GlVertex next = glVertex(piece.points[i]);
+            fringe_.insert(fringe_.end(), {first, previous, next});
+            previous = next;
+        }
     }
-    extendRun(true);
+    // The pieces join the run only here: triangles left outside every run are never drawn.
+    if (fringe_.size() > start) extendRun(true);
+}
+
+void GlesRenderer::addPlain(const Vertex* c, int count) {
+    const auto first = uint32_t(solid_.size());
+    solid_.insert(solid_.end(), c, c + count);
+    for (int k = 2; k < count; ++k)
+        solidIndices_.insert(solidIndices_.end(), {first, first + uint32_t(k - 1), first + uint32_t(k)});
+    extendRun(false);
 }
 
 bool GlesRenderer::drawMesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -76,8 +76,10 @@ private:
     // Appends a convex polygon (3 corners, or 4 of a parallelogram) to the batch:
     // its outline edges (bit k: corner k to k + 1) pushed out half a pixel, each
     // GL vertex carrying its distances to them, so the fragment shader gives
-    // edge pixels their coverage as the software back-end does.
+    // edge pixels their coverage as the software back-end does. Corners on an
+    // inner edge stay where they are, so neighbours meet without a gap.
     void addPolygon(const Vertex* corners, int count, unsigned outline);
+    void addPlain(const Vertex* corners, int count);
     void startBatch();
     // Draws the batch with `texture` (null: untextured) and `mode`: the plain
     // triangles, then the anti-aliased polygons. False when the texture failed.

@@ -417,6 +417,36 @@ TEST_F(GlesBackEnd, QuadsOfOneCallOverlapInTheirOrder) {
     }
 }
 
+// A mesh outlined only round its rim, as a page grid is: its inner edges meet
+// without a pixel between two triangles. The spokes of this fan run from one
+// pixel centre to others, through many more on the way, where a triangle that
+// moved a corner along a spoke while pushing its rim out would leave a hole.
+TEST_F(GlesBackEnd, MeshTrianglesOutlinedOnTheRimMeetOnTheirInnerEdges) {
+    const float cx = 240.5f, cy = 135.5f;
+    const int reach[][2] = {{100, 10},  {90, 45},   {60, 80},    {20, 95},   {-30, 90},  {-70, 60},  {-100, 20},
+                            {-95, -25}, {-70, -70}, {-30, -95},  {10, -100}, {55, -85},  {85, -55},  {105, -30}};
+    const int spokes = int(std::size(reach));
+    std::vector<Vertex> vertices{Vertex{cx, cy}};
+    std::vector<int> indices;
+    std::vector<uint8_t> outline;
+    for (int i = 0; i < spokes; ++i) {
+        vertices.push_back(Vertex{cx + float(reach[i][0]), cy + float(reach[i][1])});
+        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % spokes});
+        outline.push_back(0x2);  // corner 1 to corner 2: the rim
+    }
+    auto software = OffscreenRenderer::create(kWidth, kHeight);
+    Image shots[2];
+    Renderer* renderers[2] = {software.get(), gles_.get()};
+    for (int r = 0; r < 2; ++r) {
+        renderers[r]->beginFrame(Color4B(0, 0, 0, 255));
+        renderers[r]->drawIndexedTriangles(nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                                           int(indices.size()), BlendMode::Normal, outline.data());
+        shots[r] = renderers[r]->readPixels();
+        renderers[r]->endFrame();
+    }
+    expectAlike(shots[0], shots[1], "fan outlined on its rim");
+}
+
 TEST(GlesRenderer, IsNotMadeWithoutACurrentContext) {
     EXPECT_EQ(GlesRenderer::createOnCurrentContext(64, 64), nullptr);
 }
