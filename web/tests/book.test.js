@@ -1,8 +1,9 @@
 // The book in a real browser (Debian's chromium, headless): the cover drawn as
 // the desktop draws it, a page turned by a finger, the reader's language kept
-// across a reload, the book opened offline, and the reading bot through every
-// scene in both languages. Run by scripts/test after building the web site
-// (scripts/build web) and the desktop program (the reference frame).
+// across a reload, the book opened offline, the shelf's large covers stored
+// reduced, and the reading bot through every scene in both languages. Run by
+// scripts/test after building the web site (scripts/build web) and the desktop
+// program (the reference frame).
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -142,6 +143,76 @@ test('a first visit from a browser in Indonesian starts the book in Indonesian',
     await h.tapToStart(page);
     await h.waitForLog(page, /SCENE: switched to MainMenu/);
     assert.equal((await storedSettings(page)).language, false, 'Indonesian is chosen and stored');
+  } finally {
+    await browser.closeAll();
+  }
+});
+
+// Two covers far larger than the shelf draws them, left half red and right half blue, drawn by the browser.
+async function largeCovers(page, sizes) {
+  return page.evaluate(async (sizes) => {
+    const covers = {};
+    for (const [name, type, width, height] of sizes) {
+      const canvas = new OffscreenCanvas(width, height);
+      const context = canvas.getContext('2d');
+      context.fillStyle = 'rgb(220, 40, 40)';
+      context.fillRect(0, 0, width / 2, height);
+      context.fillStyle = 'rgb(40, 60, 220)';
+      context.fillRect(width / 2, 0, width / 2, height);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type, quality: 0.9 })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      covers[name] = btoa(text);
+    }
+    return covers;
+  }, sizes);
+}
+
+// What the book stored as `name` in its data folder: the format's signature, the size, a pixel from each half.
+async function storedCover(page, name) {
+  return page.evaluate(async (name) => {
+    const bytes = Module.FS.readFile('/data/' + name);
+    const bitmap = await createImageBitmap(new Blob([bytes]));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const at = (x) => Array.from(context.getImageData(Math.floor(x), Math.floor(bitmap.height / 2), 1, 1).data.slice(0, 3));
+    return { signature: Array.from(bytes.subarray(0, 3)), width: bitmap.width, height: bitmap.height,
+      left: at(bitmap.width / 4), right: at(bitmap.width * 3 / 4) };
+  }, name);
+}
+
+test('covers far larger than the shelf draws are stored reduced, from JPEG and from PNG', async () => {
+  // No service worker: the shelf's requests reach the test's own catalogue.
+  const browser = await h.launchBrowser({ serviceWorkers: 'block' });
+  try {
+    const page = browser.pages()[0] || await browser.newPage();
+    const sizes = [['large-cover.jpg', 'image/jpeg', 4000, 3000], ['large-cover.png', 'image/png', 3000, 2000]];
+    const covers = await largeCovers(page, sizes);
+    const catalogue = sizes.map(([name], i) => ({ ID: String(i + 1), TITLE: 'Large ' + name, IMG_URL: name,
+      LINK_URL: 'http://books.example/' + i, PACKAGE_NAME: 'com.kavro.large' + i }));
+    await browser.route(/\/dlc\/index\.php/, (route) => route.fulfill({ contentType: 'application/json',
+      body: JSON.stringify(catalogue) }));
+    await browser.route(/\/dlc\/res\/large-cover\.(jpg|png)$/, (route) => {
+      const name = new URL(route.request().url()).pathname.split('/').pop();
+      route.fulfill({ contentType: name.endsWith('.jpg') ? 'image/jpeg' : 'image/png',
+        body: Buffer.from(covers[name], 'base64') });
+    });
+    await h.openPage(browser, server.url);
+    await h.tapToStart(page);
+    await page.waitForFunction((names) => names.every((name) => Module.FS.readdir('/data').includes(name)),
+      sizes.map(([name]) => name), { timeout: 60000, polling: 250 });
+    assert.ok(!page.bookLog.some((line) => /FAILED SAVE|IMAGE: cannot decode/.test(line)), page.bookLog.join('\n'));
+    for (const [name, type, width, height] of sizes) {
+      const stored = await storedCover(page, name);
+      const factor = Math.ceil(Math.max(width, height) / 1024);
+      assert.deepEqual([stored.width, stored.height], [Math.ceil(width / factor), Math.ceil(height / factor)],
+        name + ' reduced by the least whole factor that fits 1024 pixels a side');
+      assert.deepEqual(stored.signature, type === 'image/jpeg' ? [0xff, 0xd8, 0xff] : [0x89, 0x50, 0x4e], name);
+      const near = (pixel, colour) => pixel.every((c, i) => Math.abs(c - colour[i]) <= 12);
+      assert.ok(near(stored.left, [220, 40, 40]) && near(stored.right, [40, 60, 220]),
+        name + ' keeps its colours: ' + JSON.stringify(stored));
+    }
   } finally {
     await browser.closeAll();
   }
