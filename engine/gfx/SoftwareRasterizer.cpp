@@ -38,9 +38,12 @@ inline void put(uint8_t* out, uint32_t source, unsigned coverage, BlendMode mode
     store(out, (rb & 0x00FF00FFu) | g | (d & 0xFF000000u));
 }
 
+// `v` held within [lo, hi], NaN taken as lo: the result always converts to an int.
+inline float within(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
+
 // Rounding without a library call (the baseline x86-64 has no rounding
 // instruction); values are held within +-1e8 first, so the casts cannot overflow.
-inline float held(float v) { return std::clamp(v, -1.0e8f, 1.0e8f); }
+inline float held(float v) { return within(v, -1.0e8f, 1.0e8f); }
 inline int floorInt(float v) {
     v = held(v);
     const int i = int(v);
@@ -57,7 +60,27 @@ inline int roundInt(float v) { return floorInt(v + 0.5f); }
 struct Plane {
     float at0 = 0, dx = 0, dy = 0, x0 = 0, y0 = 0;
     [[nodiscard]] float at(float x, float y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
+    [[nodiscard]] bool finite() const {
+        return std::isfinite(at0) && std::isfinite(dx) && std::isfinite(dy) && std::isfinite(x0) && std::isfinite(y0);
+    }
 };
+
+// An attribute stepped along a span in 16.16 fixed point: its value at the
+// first pixel and its step. Made only when every value its accumulator takes,
+// up to the step past the span's last pixel, is representable.
+struct FixedRun {
+    int32_t start = 0, step = 0;
+};
+constexpr double kFixedLimit = 2147483647.0 - 131072.0;  // room for the rounding of start and step
+inline bool fixedRun(float start, float step, int n, FixedRun& run) {
+    const double a = double(start) * 65536.0, d = double(step) * 65536.0, b = a + d * double(n);
+    // Written so that NaN fails as well.
+    if (!(std::fabs(a) < kFixedLimit && std::fabs(b) < kFixedLimit && std::fabs(d) < kFixedLimit)) return false;
+    const auto whole = int64_t(a);
+    run.start = int32_t(whole - (double(whole) > a ? 1 : 0));
+    run.step = int32_t(d);
+    return true;
+}
 
 Plane planeThrough(const Vertex* c, float f0, float f1, float f2, float area) {
     const float e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y;
@@ -102,9 +125,16 @@ struct SpanColour {
             return;
         }
         for (int k = 0; k < 4; ++k) {
-            c[k] = int32_t(std::clamp(p.channel[k].at(xc, yc), -512.0f, 768.0f) * 65536.0f);
-            d[k] = int32_t(std::clamp(p.channel[k].dx, -512.0f, 512.0f) * 65536.0f);
+            c[k] = int32_t(within(p.channel[k].at(xc, yc), -512.0f, 768.0f) * 65536.0f);
+            d[k] = int32_t(within(p.channel[k].dx, -512.0f, 512.0f) * 65536.0f);
         }
+    }
+    // True when stepping `n` pixels (and one step past them) keeps every channel representable.
+    [[nodiscard]] bool fits(int n) const {
+        if (!varies) return true;
+        for (int k = 0; k < 4; ++k)
+            if (std::llabs(int64_t(c[k]) + int64_t(d[k]) * (int64_t(n) + 1)) > int64_t(kFixedLimit)) return false;
+        return true;
     }
     // The colour as an RGBA word.
     [[nodiscard]] uint32_t current() const {
@@ -121,6 +151,37 @@ struct SpanColour {
 inline void emit(uint8_t* out, uint32_t texel, uint32_t colour, unsigned coverage, const Paint& p) {
     if (p.sourceOpaque) texel |= 0xFF000000u;
     put(out, colour == 0xFFFFFFFFu ? texel : modulate(texel, colour), coverage, p.mode);
+}
+
+// One pixel centred at (xc, yc), in floating point with no span set-up and
+// every tap clamped: the outline's partly covered pixels, and the spans whose
+// steps fixed point cannot hold (each value is held within range, whatever
+// the polygon).
+void paintPixelAt(const Paint& p, uint8_t* out, float xc, float yc, unsigned coverage) {
+    uint32_t colour = 0;
+    for (int k = 0; k < 4; ++k)
+        colour |= (p.uniform ? p.colour[k] : uint32_t(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255))) << (8 * k);
+    uint32_t texel = 0x00FFFFFFu;
+    if (p.texels) {
+        const int maxX = p.sw - 1, maxY = p.sh - 1;
+        const float shift = p.smooth ? 0.5f : 0.0f;
+        const float s = within(p.s.at(xc, yc) - shift, -1.0f, float(p.sw));
+        const float t = within(p.t.at(xc, yc) - shift, -1.0f, float(p.sh));
+        const int ix = floorInt(s), iy = floorInt(t);
+        auto at = [&](int i, int j) {
+            return load(p.texels + (size_t(std::clamp(j, 0, maxY)) * size_t(p.sw) + size_t(std::clamp(i, 0, maxX))) * 4);
+        };
+        if (p.smooth) {
+            const uint32_t fx = uint32_t((s - float(ix)) * 256.0f), fy = uint32_t((t - float(iy)) * 256.0f);
+            texel = pixels::bilinearWords(at(ix, iy), at(ix + 1, iy), at(ix, iy + 1), at(ix + 1, iy + 1), fx, fy);
+        } else {
+            texel = at(ix, iy);
+        }
+    } else {
+        texel = colour | 0xFF000000u;
+        colour |= 0x00FFFFFFu;
+    }
+    emit(out, texel, colour, coverage, p);
 }
 
 #if defined(__SSE2__)
@@ -221,8 +282,18 @@ void blendSpan(const Paint& p, uint8_t* out, int n, Texels texels, const SpanCol
     for (int i = 0; i < n; ++i, out += 4, stepped.step()) emit(out, texels.next(), stepped.current(), coverage, p);
 }
 
+// A span pixel by pixel: for the spans whose steps fixed point cannot hold
+// (a polygon all but flat, whose gradients are huge).
+void paintEachPixel(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
+    for (int i = 0; i < n; ++i) paintPixelAt(p, out + size_t(i) * 4, xc + float(i), yc, coverage);
+}
+
 void paintUntextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
     SpanColour colour(p, xc, yc);
+    if (!colour.fits(n)) {
+        paintEachPixel(p, out, n, xc, yc, coverage);
+        return;
+    }
     if (!colour.varies && coverage == 255 && p.colour[3] == 255 && p.mode == BlendMode::Normal) {
         const uint32_t word = uint32_t(p.colour[0]) | uint32_t(p.colour[1]) << 8 | uint32_t(p.colour[2]) << 16 |
                               0xFF000000u;
@@ -358,23 +429,17 @@ void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsi
     if (p.unitScale && paintOneToOne(p, out, n, xc, yc, s, t, coverage)) return;
     // Bilinear taps sit half a texel before the sample point.
     const float shift = p.smooth ? 0.5f : 0.0f;
-    const float s0 = s - shift, t0 = t - shift;
-    const float s1 = s0 + p.s.dx * float(n - 1), t1 = t0 + p.t.dx * float(n - 1);
-    constexpr float kFixedRange = 30000.0f;  // 16.16 fixed point holds this much
-    const float ext = std::max({std::fabs(s0), std::fabs(s1), std::fabs(t0), std::fabs(t1)});
+    FixedRun sRun, tRun;
     const SpanColour colour(p, xc, yc);
-    if (!(ext < kFixedRange)) {
-        // Far outside the picture: every tap clamps to its edge.
-        const float cs = std::clamp(s0, 0.0f, float(p.sw - 1)), ct = std::clamp(t0, 0.0f, float(p.sh - 1));
-        sampleSpan<false, true>(p, out, n, int32_t(cs * 65536.0f), int32_t(ct * 65536.0f), 0, 0, colour, coverage);
+    if (!fixedRun(s - shift, p.s.dx, n, sRun) || !fixedRun(t - shift, p.t.dx, n, tRun) || !colour.fits(n)) {
+        paintEachPixel(p, out, n, xc, yc, coverage);
         return;
     }
-    const int32_t fs = floorInt(s0 * 65536.0f), ft = floorInt(t0 * 65536.0f);
-    const int32_t ds = int32_t(p.s.dx * 65536.0f), dt = int32_t(p.t.dx * 65536.0f);
-    const int32_t es = fs + ds * (n - 1), et = ft + dt * (n - 1);
+    const int32_t fs = sRun.start, ft = tRun.start, ds = sRun.step, dt = tRun.step;
+    const int64_t es = fs + int64_t(ds) * (n - 1), et = ft + int64_t(dt) * (n - 1);
     const int reach = p.smooth ? 1 : 0;
-    const bool inside = std::min(fs, es) >= 0 && std::min(ft, et) >= 0 && (std::max(fs, es) >> 16) + reach < p.sw &&
-                        (std::max(ft, et) >> 16) + reach < p.sh;
+    const bool inside = std::min<int64_t>(fs, es) >= 0 && std::min<int64_t>(ft, et) >= 0 &&
+                        (std::max<int64_t>(fs, es) >> 16) + reach < p.sw && (std::max<int64_t>(ft, et) >> 16) + reach < p.sh;
     if (p.smooth) {
         if (inside)
             sampleSpan<true, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
@@ -387,35 +452,11 @@ void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsi
     }
 }
 
-// One pixel on the outline, partly covered: no span set-up, every tap clamped.
+// One pixel on the outline, partly covered.
 void paintPixel(const Paint& p, Image& image, int x, int y, unsigned coverage) {
     if (coverage == 0) return;
     uint8_t* out = image.getPixels() + (size_t(y) * size_t(image.getWidth()) + size_t(x)) * 4;
-    const float xc = float(x) + 0.5f, yc = float(y) + 0.5f;
-    uint32_t colour = 0;
-    for (int k = 0; k < 4; ++k)
-        colour |= (p.uniform ? p.colour[k] : uint32_t(std::clamp(roundInt(p.channel[k].at(xc, yc)), 0, 255))) << (8 * k);
-    uint32_t texel = 0x00FFFFFFu;
-    if (p.texels) {
-        const int maxX = p.sw - 1, maxY = p.sh - 1;
-        const float shift = p.smooth ? 0.5f : 0.0f;
-        const float s = std::clamp(p.s.at(xc, yc) - shift, -1.0f, float(p.sw));
-        const float t = std::clamp(p.t.at(xc, yc) - shift, -1.0f, float(p.sh));
-        const int ix = floorInt(s), iy = floorInt(t);
-        auto at = [&](int i, int j) {
-            return load(p.texels + (size_t(std::clamp(j, 0, maxY)) * size_t(p.sw) + size_t(std::clamp(i, 0, maxX))) * 4);
-        };
-        if (p.smooth) {
-            const uint32_t fx = uint32_t((s - float(ix)) * 256.0f), fy = uint32_t((t - float(iy)) * 256.0f);
-            texel = pixels::bilinearWords(at(ix, iy), at(ix + 1, iy), at(ix, iy + 1), at(ix + 1, iy + 1), fx, fy);
-        } else {
-            texel = at(ix, iy);
-        }
-    } else {
-        texel = colour | 0xFF000000u;
-        colour |= 0x00FFFFFFu;
-    }
-    emit(out, texel, colour, coverage, p);
+    paintPixelAt(p, out, float(x) + 0.5f, float(y) + 0.5f, coverage);
 }
 
 void paintRun(const Paint& p, Image& image, int y, int x0, int x1, unsigned coverage) {
@@ -434,6 +475,7 @@ void paintRun(const Paint& p, Image& image, int y, int x0, int x1, unsigned cove
 // the two polygons sharing the edge agree on it to the last bit.
 struct Edge {
     bool smooth = false;
+    bool point = false;  // both ends at one place: no side at all
     float nx = 0, ny = 0, nc = 0;
     bool horizontal = false;
     float px = 0, py = 0, slope = 0;
@@ -449,9 +491,12 @@ Edge makeEdge(const Vertex& a, const Vertex& b, bool smooth, float cx, float cy)
         nx = -nx;
         ny = -ny;
     }
-    const float length = std::sqrt(nx * nx + ny * ny);
-    e.nx = nx / length;
-    e.ny = ny / length;
+    // In double: the squares of far corners' differences would overflow a float.
+    const double length = std::sqrt(double(nx) * nx + double(ny) * ny);
+    e.point = length == 0;
+    if (e.point) return e;
+    e.nx = float(nx / length);
+    e.ny = float(ny / length);
     e.nc = -(e.nx * a.x + e.ny * a.y);
     const bool aFirst = a.y < b.y || (a.y == b.y && a.x < b.x);
     const Vertex& p = aFirst ? a : b;
@@ -463,7 +508,20 @@ Edge makeEdge(const Vertex& a, const Vertex& b, bool smooth, float cx, float cy)
     return e;
 }
 
-inline float coverageOf(float distance) { return std::clamp(distance + 0.5f, 0.0f, 1.0f); }
+inline float coverageOf(float distance) { return within(distance + 0.5f, 0.0f, 1.0f); }
+
+// Whether a polygon's set-up holds finite numbers everywhere (far corners can overflow it).
+bool finite(const Paint& paint) {
+    if (paint.texels && !(paint.s.finite() && paint.t.finite())) return false;
+    if (!paint.uniform)
+        for (const Plane& channel : paint.channel)
+            if (!channel.finite()) return false;
+    return true;
+}
+bool finite(const Edge& e) {
+    return e.point || (std::isfinite(e.nx) && std::isfinite(e.ny) && std::isfinite(e.nc) && std::isfinite(e.px) &&
+                       std::isfinite(e.py) && std::isfinite(e.slope));
+}
 inline unsigned to255(float coverage) { return unsigned(coverage * 255.0f + 0.5f); }
 
 }  // namespace
@@ -475,7 +533,7 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
     for (int k = 0; k < count; ++k)
         if (!finite(c[k])) return;
     const float area = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
-    if (!(std::fabs(area) > 1e-6f)) return;
+    if (!(std::fabs(area) > 1e-6f) || !std::isfinite(area)) return;
 
     Paint paint;
     paint.mode = mode;
@@ -504,6 +562,8 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
         paint.channel[2] = planeThrough(c, c[0].b, c[1].b, c[2].b, area);
         paint.channel[3] = planeThrough(c, c[0].a, c[1].a, c[2].a, area);
     }
+    // A polygon whose set-up overflows (corners far beyond any target) is dropped.
+    if (!finite(paint)) return;
 
     float cx = 0, cy = 0, minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int k = 0; k < count; ++k) {
@@ -520,6 +580,7 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
         const bool smooth = (smoothEdges >> k) & 1u;
         anySmooth = anySmooth || smooth;
         edges[k] = makeEdge(c[k], c[(k + 1) % count], smooth, cx, cy);
+        if (!finite(edges[k])) return;
     }
     // Outline edges reach half a pixel further: the pixels they partly cover.
     const float pad = anySmooth ? 0.5f : 0.0f;
@@ -539,6 +600,7 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
         bool empty = false;
         for (int k = 0; k < count && !empty; ++k) {
             const Edge& e = edges[k];
+            if (e.point) continue;
             if (!e.smooth) {
                 if (e.horizontal) {
                     empty = e.ny > 0 ? yc < e.py : yc >= e.py;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/gfx/OffscreenRenderer.h"
@@ -150,6 +152,109 @@ TEST_F(SoftwareRasterizerTest, DrawingIsClippedToTheClipRect) {
                 EXPECT_TRUE(x >= 2 && x < 6 && y >= 3 && y < 8) << x << "," << y;
             }
     EXPECT_EQ(drawn, 20);
+}
+
+// Polygons no fixed-point step can follow: all but flat (a cell of a curled
+// page seen edge-on, whose texture steps 4e5 texels a pixel), far beyond any
+// target, or with corners that are not numbers. Each is drawn pixel by pixel
+// or dropped: under the undefined-behaviour sanitizer nothing overflows, and
+// no pixel outside the corners' bounds is touched. The picture holds one
+// colour, so whatever a pixel samples it shows that colour (blended over the
+// background by its alpha and coverage) or is left alone.
+TEST_F(SoftwareRasterizerTest, DegeneratePolygonsDrawOnlyTheirPictureWithinTheirBoundsOrNothing) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<Vertex> corners;
+        unsigned smoothEdges;
+        bool drawsSomething;
+    };
+    const Case cases[] = {
+        {"a curled cell seen edge-on",
+         {{835.98822f, 705.110229f, 0.734375f, 0.964285672f, 255, 255, 255, 60},
+          {817.806274f, 690.28479f, 0.75f, 0.964285672f, 255, 255, 255, 60},
+          {863.379333f, 727.444702f, 0.734375f, 0.946428537f, 251, 251, 251, 60}},
+         0x5, true},
+        {"near flat and long, colour varying",
+         {{700.2f, 700.5f, 0, 0, 0, 0, 0, 255},
+          {1000.3f, 700.5001f, 1, 1, 255, 255, 255, 255},
+          {850.25f, 700.50006f, 0.2f, 0.9f, 0, 255, 0, 120}},
+         0x7, false},
+        {"near flat, upright", {{760.5f, 690, 0, 0}, {760.50001f, 730, 1, 0}, {760.5f, 740, 0.5f, 1}}, 0x0, false},
+        {"far beyond the target",
+         {{-1e7f, -1e7f, 0, 0}, {1e7f, -1e7f, 1, 0}, {1e7f, 1e7f, 1, 1}, {-1e7f, 1e7f, 0, 1}}, 0xF, true},
+        {"far enough to overflow", {{-1e30f, -1e30f, 0, 0}, {1e30f, -1e30f, 1, 0}, {0, 1e30f, 0.5f, 1}}, 0x7, false},
+        {"tiny texture steps from a huge one",
+         {{-1e9f, 700, 0, 0}, {1e9f, 700, 1, 0}, {0, 740, 0.5f, 1e-9f}}, 0x0, true},
+        {"a corner not a number", {{700, 700, 0, 0}, {kNaN, 700, 1, 0}, {800, 760, 1, 1}}, 0x7, false},
+        {"an infinite corner", {{700, 700, 0, 0}, {800, kInf, 1, 0}, {800, 760, 1, 1}}, 0x7, false},
+        {"a texture coordinate not a number", {{700, 700, kNaN, 0}, {800, 700, 1, 0}, {800, 760, 1, 1}}, 0x7, false},
+        {"a quad with two corners in one place",
+         {{700, 700, 0, 0}, {800, 700, 1, 0}, {800, 760, 1, 1}, {700, 700, 0, 0}}, 0xF, true},
+    };
+    const Color4B paint(40, 160, 220, 255), background(10, 20, 30, 255);
+    Image picture(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) picture.setPixel(x, y, paint);
+    for (const Case& c : cases) {
+        for (bool smooth : {true, false}) {
+            Image canvas(1024, 768);
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x) canvas.setPixel(x, y, background);
+            SoftwareRasterizer::drawPolygon(RasterTarget{&canvas, PixelRect{0, 0, 1024, 768}, true},
+                                            RasterSource{&picture, smooth, true}, c.corners.data(),
+                                            int(c.corners.size()), c.smoothEdges, BlendMode::Normal);
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const Vertex& v : c.corners) {
+                minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            }
+            const bool tinted = std::any_of(c.corners.begin(), c.corners.end(), [](const Vertex& v) {
+                return v.r != 255 || v.g != 255 || v.b != 255;
+            });
+            int drawn = 0, wrong = 0, outside = 0;
+            for (int y = 0; y < 768; ++y)
+                for (int x = 0; x < 1024; ++x) {
+                    const Color4B p = canvas.getPixel(x, y);
+                    if (p == background) continue;
+                    ++drawn;
+                    if (float(x) + 1 < minX - 1 || float(x) > maxX + 1 || float(y) + 1 < minY - 1 || float(y) > maxY + 1)
+                        ++outside;
+                    // Untinted: the background mixed with the paint by one fraction in every channel.
+                    // Tinted: each channel at most the larger of the two.
+                    const float f[3] = {(p.r - 10) / 30.0f, (p.g - 20) / 140.0f, (p.b - 30) / 190.0f};
+                    const bool mixed = tinted ? p.r <= 40 && p.g <= 160 && p.b <= 220
+                                              : std::fabs(f[0] - f[1]) < 0.05f && std::fabs(f[1] - f[2]) < 0.05f &&
+                                                    f[0] > -0.05f && f[0] < 1.05f;
+                    if (!mixed) ++wrong;
+                }
+            EXPECT_EQ(outside, 0) << c.name;
+            EXPECT_EQ(wrong, 0) << c.name << (smooth ? ", bilinear" : ", nearest");
+            EXPECT_EQ(drawn > 0, c.drawsSomething) << c.name << (smooth ? ", bilinear" : ", nearest") << ": " << drawn;
+        }
+    }
+}
+
+// A picture wider than 1526 texels (a capture of a 2048-pixel screen) drawn
+// mirrored, so that every span is sampled rather than copied: each column
+// shows its own texel, however far along the picture it lies.
+TEST_F(SoftwareRasterizerTest, AMirroredWidePictureShowsEveryColumnsTexel) {
+    constexpr int kWidth = 2048;
+    Image picture(kWidth, 2);
+    auto texel = [](int x) { return Color4B(uint8_t(x & 0xFF), uint8_t(x >> 8), uint8_t(x * 7), 255); };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, texel(x));
+    for (bool smooth : {false, true}) {
+        Image canvas(kWidth, 2);
+        const Vertex mirrored[4] = {{0, 0, 1, 0}, {float(kWidth), 0, 0, 0}, {float(kWidth), 2, 0, 1}, {0, 2, 1, 1}};
+        SoftwareRasterizer::drawPolygon(RasterTarget{&canvas, PixelRect{0, 0, kWidth, 2}, true},
+                                        RasterSource{&picture, smooth, true}, mirrored, 4, 0, BlendMode::Normal);
+        int wrong = 0;
+        for (int x = 0; x < kWidth; ++x)
+            if (!testkit::near(canvas.getPixel(x, 0), texel(kWidth - 1 - x), smooth ? 1 : 0) && ++wrong < 5)
+                ADD_FAILURE() << (smooth ? "bilinear" : "nearest") << ": column " << x;
+        EXPECT_EQ(wrong, 0) << (smooth ? "bilinear" : "nearest");
+    }
 }
 
 // Texels times a vertex colour, blended over a busy translucent background,
