@@ -76,13 +76,14 @@ bool readAll(int fd, void* data, size_t size) {
     if (page && scene == kPage1) page->setPageComplete(true);  // an incomplete page's curl does not show
     harness.step(30);
     const float w = vesu::Director::getInstance()->getVisibleSize().width;
-    const bool curled =
-        page && page->curlPage(vesu::Point(w - 26, 30), false) && page->curlPage(vesu::Point(w * 0.6f, 200), false);
+    const vesu::Point held(w * 0.6f, 200);
+    const bool curled = page && page->curlPage(vesu::Point(w - 26, 30), false) && page->curlPage(held, false);
     if (curled) harness.step(2);
     char command = 0;
     while (readAll(commands, &command, 1)) {
         FrameTimes times = failed;
-        if (curled) {
+        // The finger held still: the page's own hints cannot let the curl go.
+        if (curled && page->curlPage(held, false)) {
             const double cpu0 = nowMs(CLOCK_THREAD_CPUTIME_ID), wall0 = nowMs(CLOCK_MONOTONIC);
             harness.step(1);
             times.cpu = nowMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;

@@ -146,6 +146,11 @@ struct SpanColour {
         if (varies)
             for (int k = 0; k < 4; ++k) c[k] += d[k];
     }
+    // `k` steps at once (within the span that fits).
+    void advance(int k) {
+        if (varies)
+            for (int i = 0; i < 4; ++i) c[i] += d[i] * k;
+    }
 };
 
 inline void emit(uint8_t* out, uint32_t texel, uint32_t colour, unsigned coverage, const Paint& p) {
@@ -398,10 +403,94 @@ struct SampledTexels {
 #endif
 };
 
-template <bool Smooth, bool Clamp>
-void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
-                const SpanColour& colour, unsigned coverage) {
-    SampledTexels<Smooth, Clamp> texels(p, s, t, ds, dt);
+#if defined(__SSE2__)
+// Bilinear texels of a span that stays on one pair of rows (an upright
+// picture): the rows and the weights down are set once for the span. With
+// `Phased` it steps a whole texel or exactly half of one per pixel (a
+// picture drawn at unit scale off the pixel grid, or at twice its size), so
+// the fractions across repeat every two pixels and both pixels' weights are
+// set once too: pixels 2j and 2j + 1 sample columns a + j * step and
+// b + j * step. With `Across`, the samples lie on a row of texels (fy 0) and
+// only that row is read. Every tap inside the picture; bit for bit
+// SampledTexels.
+template <bool Phased, bool Across>
+struct OneRowTexels {
+    const uint8_t* row0;
+    const uint8_t* row1;
+    int32_t s, ds;
+    size_t a = 0, b = 0, step = 0;
+    __m128i wa = _mm_setzero_si128(), wb = _mm_setzero_si128(), up, down;
+    bool odd = false;  // the next pixel is the second of its pair
+
+    // `s`, `t`, `ds` as SampledTexels takes them (with Phased, ds is 65536 or 32768).
+    OneRowTexels(const Paint& p, int32_t s0, int32_t t, int32_t dsdx) : s(s0), ds(dsdx) {
+        const size_t stride = size_t(p.sw) * 4;
+        row0 = p.texels + size_t(t >> 16) * stride;
+        row1 = row0 + stride;
+        const __m128i wy = pixels::weightLanes(uint32_t(t >> 8) & 0xFF);
+        up = _mm_unpacklo_epi64(wy, wy);
+        down = _mm_unpackhi_epi64(wy, wy);
+        if (Phased) {
+            a = size_t(s >> 16);
+            b = size_t((s + ds) >> 16);
+            step = ds == 65536 ? 2 : 1;
+            wa = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
+            wb = pixels::weightLanes(uint32_t((s + ds) >> 8) & 0xFF);
+        }
+    }
+    // The next two pixels (taken from the span's start two at a time).
+    __m128i pair16() {
+        if (!Phased) {
+            const size_t x = size_t(s >> 16);
+            const __m128i w = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
+            s += ds;
+            const size_t nextX = size_t(s >> 16);
+            const __m128i nextW = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
+            s += ds;
+            return both(x, w, nextX, nextW);
+        }
+        const __m128i two = both(a, wa, b, wb);
+        a += step;
+        b += step;
+        return two;
+    }
+    // The next pixel alone, in the low lanes.
+    __m128i next16() {
+        if (!Phased) {
+            const size_t x = size_t(s >> 16);
+            const __m128i w = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
+            s += ds;
+            return both(x, w, x, w);
+        }
+        const __m128i two = both(a, wa, b, wb);
+        odd = !odd;
+        if (odd) return two;
+        a += step;
+        b += step;
+        return _mm_unpackhi_epi64(two, two);
+    }
+    uint32_t next() { return uint32_t(pixels::narrow(next16())); }
+
+private:
+    [[nodiscard]] __m128i both(size_t x, __m128i w, size_t nextX, __m128i nextW) const {
+        return Across ? pixels::bilinearPairAcross16(row0, x, w, nextX, nextW)
+                      : pixels::bilinearPairWeighted16(row0, row1, x, w, row0, row1, nextX, nextW, up, down);
+    }
+};
+
+// Whether a span's steps are OneRowTexels' phased ones.
+inline bool phased(int32_t ds) { return ds == 65536 || ds == 32768; }
+
+template <bool Phased>
+void drawOneRow(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, const SpanColour& colour,
+                unsigned coverage);
+#endif
+
+// A span's texels drawn: with no colour, coverage or vertex alpha, each
+// texel over the pixel by its own alpha (two at a time, whole where both are
+// opaque); else blended by blendSpan.
+template <class Texels>
+void drawSampled(const Paint& p, uint8_t* out, int n, Texels texels, const SpanColour& colour, unsigned coverage) {
     if (!isPlain(p, coverage)) {
         blendSpan(p, out, n, texels, colour, coverage);
         return;
@@ -424,6 +513,76 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
     for (; i < n; ++i, out += 4) putPlain(out, texels.next(), sourceOpaque);
 }
 
+template <bool Smooth, bool Clamp>
+void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, int32_t dt,
+                const SpanColour& colour, unsigned coverage) {
+    drawSampled(p, out, n, SampledTexels<Smooth, Clamp>(p, s, t, ds, dt), colour, coverage);
+}
+
+#if defined(__SSE2__)
+template <bool Phased>
+void drawOneRow(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, const SpanColour& colour,
+                unsigned coverage) {
+    if ((t & 0xFF00) == 0)
+        drawSampled(p, out, n, OneRowTexels<Phased, true>(p, s, t, ds), colour, coverage);
+    else
+        drawSampled(p, out, n, OneRowTexels<Phased, false>(p, s, t, ds), colour, coverage);
+}
+#endif
+
+// Narrows [lo, hi) to the pixels i whose sample start + i * step has both
+// its taps' columns (or rows), v >> 16 and one past it with `reach`, inside
+// the picture: 0 <= start + i * step <= top.
+void narrowToInside(const FixedRun& run, int size, int reach, int& lo, int& hi) {
+    const int64_t start = run.start, step = run.step, top = (int64_t(size - reach) << 16) - 1;
+    if (step == 0) {
+        if (start < 0 || start > top) hi = lo;
+        return;
+    }
+    auto floorDiv = [](int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); };
+    int64_t first = 0, last = 0;  // the range of i, both included
+    if (step > 0) {
+        first = -floorDiv(start, step);
+        last = floorDiv(top - start, step);
+    } else {
+        first = -floorDiv(top - start, -step);
+        last = floorDiv(start, -step);
+    }
+    lo = int(std::clamp<int64_t>(first, lo, hi));
+    hi = int(std::clamp<int64_t>(last + 1, lo, hi));
+}
+
+// Pixels [from, to) of a span, their accumulators stepped on to `from`:
+// `inside` when every tap lies inside the picture.
+void sampleSpanPart(const Paint& p, uint8_t* out, int from, int to, const FixedRun& sRun, const FixedRun& tRun,
+                    const SpanColour& spanColour, unsigned coverage, bool inside) {
+    const int n = to - from;
+    out += size_t(from) * 4;
+    const auto fs = int32_t(sRun.start + int64_t(sRun.step) * from), ft = int32_t(tRun.start + int64_t(tRun.step) * from);
+    const int32_t ds = sRun.step, dt = tRun.step;
+    SpanColour colour = spanColour;
+    colour.advance(from);
+    if (p.smooth) {
+#if defined(__SSE2__)
+        if (inside && dt == 0) {
+            if (phased(ds))
+                drawOneRow<true>(p, out, n, fs, ft, ds, colour, coverage);
+            else
+                drawOneRow<false>(p, out, n, fs, ft, ds, colour, coverage);
+            return;
+        }
+#endif
+        if (inside)
+            sampleSpan<true, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
+        else
+            sampleSpan<true, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    } else if (inside) {
+        sampleSpan<false, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    } else {
+        sampleSpan<false, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    }
+}
+
 void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsigned coverage) {
     const float s = p.s.at(xc, yc), t = p.t.at(xc, yc);
     if (p.unitScale && paintOneToOne(p, out, n, xc, yc, s, t, coverage)) return;
@@ -435,21 +594,19 @@ void paintTextured(const Paint& p, uint8_t* out, int n, float xc, float yc, unsi
         paintEachPixel(p, out, n, xc, yc, coverage);
         return;
     }
-    const int32_t fs = sRun.start, ft = tRun.start, ds = sRun.step, dt = tRun.step;
-    const int64_t es = fs + int64_t(ds) * (n - 1), et = ft + int64_t(dt) * (n - 1);
+    // The pixels whose taps all lie inside the picture go the unclamped way;
+    // the few before and after them clamp.
     const int reach = p.smooth ? 1 : 0;
-    const bool inside = std::min<int64_t>(fs, es) >= 0 && std::min<int64_t>(ft, et) >= 0 &&
-                        (std::max<int64_t>(fs, es) >> 16) + reach < p.sw && (std::max<int64_t>(ft, et) >> 16) + reach < p.sh;
-    if (p.smooth) {
-        if (inside)
-            sampleSpan<true, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
-        else
-            sampleSpan<true, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
-    } else if (inside) {
-        sampleSpan<false, false>(p, out, n, fs, ft, ds, dt, colour, coverage);
-    } else {
-        sampleSpan<false, true>(p, out, n, fs, ft, ds, dt, colour, coverage);
+    int lo = 0, hi = n;
+    narrowToInside(sRun, p.sw, reach, lo, hi);
+    narrowToInside(tRun, p.sh, reach, lo, hi);
+    if (lo >= hi) {
+        sampleSpanPart(p, out, 0, n, sRun, tRun, colour, coverage, false);
+        return;
     }
+    if (lo > 0) sampleSpanPart(p, out, 0, lo, sRun, tRun, colour, coverage, false);
+    sampleSpanPart(p, out, lo, hi, sRun, tRun, colour, coverage, true);
+    if (hi < n) sampleSpanPart(p, out, hi, n, sRun, tRun, colour, coverage, false);
 }
 
 // One pixel on the outline, partly covered.

@@ -10,6 +10,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/gfx/OffscreenRenderer.h"
+#include "engine/gfx/PixelOps.h"
 #include "engine/gfx/Texture.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
 
@@ -231,6 +232,62 @@ TEST_F(SoftwareRasterizerTest, DegeneratePolygonsDrawOnlyTheirPictureWithinTheir
             EXPECT_EQ(outside, 0) << c.name;
             EXPECT_EQ(wrong, 0) << c.name << (smooth ? ", bilinear" : ", nearest");
             EXPECT_EQ(drawn > 0, c.drawsSomething) << c.name << (smooth ? ", bilinear" : ", nearest") << ": " << drawn;
+        }
+    }
+}
+
+// A busy picture drawn at its own size off the pixel grid, at twice and at
+// four times its size, at offsets of 64ths of a pixel, plain, tinted and translucent: every
+// pixel is the word forms' bilinear sample at its centre's 16.16 texel
+// position (taps clamped to the picture), blended by the word forms.
+TEST_F(SoftwareRasterizerTest, UprightSpansAtOneTwoAndFourTimesGiveTheWordFormsBytes) {
+    constexpr int kW = 37, kH = 6;
+    Image picture(kW, kH);
+    uint32_t seed = 5;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t r = next();
+            picture.setPixel(x, y, Color4B(uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24), uint8_t(120 + (r & 127))));
+        }
+    auto texel = [&](int x, int y) {
+        return pixels::load(picture.getPixels() + (size_t(std::clamp(y, 0, kH - 1)) * kW + size_t(std::clamp(x, 0, kW - 1))) * 4);
+    };
+    for (int scale : {1, 2, 4}) {
+        for (int offset : {0, 5, 16, 32, 47}) {
+            for (uint8_t alpha : {uint8_t(255), uint8_t(140)}) {
+                const float shift = float(offset) / 64.0f, x1 = shift + float(kW * scale), y1 = shift + float(kH * scale);
+                const Vertex quad[4] = {{shift, shift, 0, 0, 255, 255, 255, alpha},
+                                        {x1, shift, 1, 0, 255, 255, 255, alpha},
+                                        {x1, y1, 1, 1, 255, 255, 255, alpha},
+                                        {shift, y1, 0, 1, 255, 255, 255, alpha}};
+                Image canvas(kW * scale + 2, kH * scale + 2);
+                for (int y = 0; y < canvas.getHeight(); ++y)
+                    for (int x = 0; x < canvas.getWidth(); ++x) canvas.setPixel(x, y, Color4B(uint8_t(x * 9), 40, uint8_t(y * 30), 255));
+                const Image before = canvas;
+                SoftwareRasterizer::drawPolygon(RasterTarget{&canvas, PixelRect{0, 0, canvas.getWidth(), canvas.getHeight()}, true},
+                                                RasterSource{&picture, true, false}, quad, 4, 0, BlendMode::Normal);
+                int checked = 0;
+                for (int y = 1; y < kH * scale; ++y)
+                    for (int x = 1; x < kW * scale; ++x) {
+                        // The pixel centre's texel position, less half a texel, in 16.16: exact here.
+                        auto fixed = [&](int px) { return (2 * (px * 64 - offset) + 64) * 512 / scale - 32768; };
+                        const int32_t s = fixed(x), t = fixed(y);
+                        const int tx = s >> 16, ty = t >> 16;
+                        const uint32_t sample = pixels::bilinearWords(texel(tx, ty), texel(tx + 1, ty), texel(tx, ty + 1),
+                                                                      texel(tx + 1, ty + 1), uint32_t(s >> 8) & 0xFF,
+                                                                      uint32_t(t >> 8) & 0xFF);
+                        const uint32_t dest = pixels::load(before.getPixels() + (size_t(y) * size_t(canvas.getWidth()) + size_t(x)) * 4);
+                        const uint32_t source = alpha == 255 ? sample : pixels::modulate(sample, 0x00FFFFFFu | uint32_t(alpha) << 24);
+                        uint8_t want[4];
+                        pixels::store(want, pixels::blendNormal(dest, source, 255) | 0xFF000000u);
+                        const Color4B got = canvas.getPixel(x, y);
+                        ASSERT_EQ(got, Color4B(want[0], want[1], want[2], want[3]))
+                            << "scale " << scale << ", offset " << offset << "/64, alpha " << int(alpha) << ", pixel " << x << "," << y;
+                        ++checked;
+                    }
+                EXPECT_GT(checked, kW * kH * scale * scale / 2);
+            }
         }
     }
 }
