@@ -76,14 +76,17 @@ bool readAll(int fd, void* data, size_t size) {
     if (page && scene == kPage1) page->setPageComplete(true);  // an incomplete page's curl does not show
     harness.step(30);
     const float w = vesu::Director::getInstance()->getVisibleSize().width;
-    const vesu::Point held(w * 0.6f, 200);
-    const bool curled = page && page->curlPage(vesu::Point(w - 26, 30), false) && page->curlPage(held, false);
+    const vesu::Point corner(w - 26, 30), held(w * 0.6f, 200);
+    // The finger held still; should the page's own hints have let the curl go, it is taken up again.
+    auto hold = [&] {
+        return page && (page->curlPage(held, false) || (page->curlPage(corner, false) && page->curlPage(held, false)));
+    };
+    const bool curled = hold();
     if (curled) harness.step(2);
     char command = 0;
     while (readAll(commands, &command, 1)) {
         FrameTimes times = failed;
-        // The finger held still: the page's own hints cannot let the curl go.
-        if (curled && page->curlPage(held, false)) {
+        if (curled && hold()) {
             const double cpu0 = nowMs(CLOCK_THREAD_CPUTIME_ID), wall0 = nowMs(CLOCK_MONOTONIC);
             harness.step(1);
             times.cpu = nowMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;

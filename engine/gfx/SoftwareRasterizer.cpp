@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/gfx/PixelOps.h"
 
@@ -107,6 +108,7 @@ struct Paint {
     Plane channel[4];
     // Texels map one to one onto pixels up to a translation (checked per span).
     bool unitScale = false;
+    class AcrossRows* across = nullptr;  // with SSE2: rows mixed across, kept while the polygon is drawn
 };
 
 constexpr float kOneToOne = 0.004f;  // under a 256th of a texel: filtering would not show
@@ -481,9 +483,98 @@ private:
 // Whether a span's steps are OneRowTexels' phased ones.
 inline bool phased(int32_t ds) { return ds == 65536 || ds == 32768; }
 
-template <bool Phased>
-void drawOneRow(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, const SpanColour& colour,
-                unsigned coverage);
+// Texel rows mixed across (bilinear's first step, 16-bit lanes, four a
+// pixel) for a span, kept while one polygon is drawn: an upright picture
+// samples each texel row for two rows of pixels (the bottom row of one and
+// the top row of the next), so each is mixed across once. Two rows are kept,
+// the one used longest ago replaced. One per thread, emptied for each polygon.
+class AcrossRows {
+public:
+    static AcrossRows& forThisThread() {
+        static thread_local AcrossRows rows;
+        return rows;
+    }
+    void forget() {
+        for (Row& row : rows_) row.n = 0;
+    }
+    // Texel row `r` mixed across for the span's `n` pixels from `s`, stepping `ds`.
+    const uint16_t* row(const Paint& p, int r, int32_t s, int32_t ds, int n) {
+        for (int k = 0; k < 2; ++k) {
+            Row& row = rows_[k];
+            if (row.n >= n && row.r == r && row.s == s && row.ds == ds) {
+                older_ = 1 - k;
+                return row.lanes.data();
+            }
+        }
+        Row& row = rows_[older_];
+        older_ = 1 - older_;
+        row.r = r;
+        row.s = s;
+        row.ds = ds;
+        row.n = n;
+        if (row.lanes.size() < size_t(n + 1) * 4) row.lanes.resize(size_t(n + 1) * 4);
+        const int32_t t = int32_t(uint32_t(r) << 16);  // fy 0: across alone
+        if (phased(ds))
+            fill(OneRowTexels<true, true>(p, s, t, ds), row.lanes.data(), n);
+        else
+            fill(OneRowTexels<false, true>(p, s, t, ds), row.lanes.data(), n);
+        return row.lanes.data();
+    }
+
+private:
+    struct Row {
+        int r = 0, n = 0;
+        int32_t s = 0, ds = 0;
+        std::vector<uint16_t> lanes;
+    };
+    template <class Texels>
+    static void fill(Texels texels, uint16_t* lanes, int n) {
+        int i = 0;
+        for (; i + 2 <= n; i += 2) _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + size_t(i) * 4), texels.pair16());
+        if (i < n) _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + size_t(i) * 4), texels.next16());
+    }
+    Row rows_[2];
+    int older_ = 0;
+};
+
+// Bilinear texels of an upright span from its two texel rows mixed across
+// (AcrossRows): only the mix down is left per pixel. Bit for bit SampledTexels.
+struct MixedRowTexels {
+    const uint16_t* top;
+    const uint16_t* bottom;
+    __m128i up, down;
+
+    MixedRowTexels(const Paint& p, int32_t s, int32_t t, int32_t ds, int n) {
+        top = p.across->row(p, t >> 16, s, ds, n);
+        bottom = p.across->row(p, (t >> 16) + 1, s, ds, n);
+        // (Two rows are kept: asking for the bottom one cannot have replaced the top one.)
+        const __m128i wy = pixels::weightLanes(uint32_t(t >> 8) & 0xFF);
+        up = _mm_unpacklo_epi64(wy, wy);
+        down = _mm_unpackhi_epi64(wy, wy);
+    }
+    __m128i pair16() {
+        const __m128i result = down16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom)));
+        top += 8;
+        bottom += 8;
+        return result;
+    }
+    __m128i next16() {
+        const __m128i result = down16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)));
+        top += 4;
+        bottom += 4;
+        return result;
+    }
+    uint32_t next() { return uint32_t(pixels::narrow(next16())); }
+
+private:
+    [[nodiscard]] __m128i down16(__m128i tops, __m128i bottoms) const {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tops, up), _mm_mullo_epi16(bottoms, down)),
+                                            _mm_set1_epi16(128)),
+                              8);
+    }
+};
 #endif
 
 // A span's texels drawn: with no colour, coverage or vertex alpha, each
@@ -518,17 +609,6 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
                 const SpanColour& colour, unsigned coverage) {
     drawSampled(p, out, n, SampledTexels<Smooth, Clamp>(p, s, t, ds, dt), colour, coverage);
 }
-
-#if defined(__SSE2__)
-template <bool Phased>
-void drawOneRow(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32_t ds, const SpanColour& colour,
-                unsigned coverage) {
-    if ((t & 0xFF00) == 0)
-        drawSampled(p, out, n, OneRowTexels<Phased, true>(p, s, t, ds), colour, coverage);
-    else
-        drawSampled(p, out, n, OneRowTexels<Phased, false>(p, s, t, ds), colour, coverage);
-}
-#endif
 
 // Narrows [lo, hi) to the pixels i whose sample start + i * step has both
 // its taps' columns (or rows), v >> 16 and one past it with `reach`, inside
@@ -565,10 +645,12 @@ void sampleSpanPart(const Paint& p, uint8_t* out, int from, int to, const FixedR
     if (p.smooth) {
 #if defined(__SSE2__)
         if (inside && dt == 0) {
-            if (phased(ds))
-                drawOneRow<true>(p, out, n, fs, ft, ds, colour, coverage);
+            if ((ft & 0xFF00) != 0)
+                drawSampled(p, out, n, MixedRowTexels(p, fs, ft, ds, n), colour, coverage);
+            else if (phased(ds))
+                drawSampled(p, out, n, OneRowTexels<true, true>(p, fs, ft, ds), colour, coverage);
             else
-                drawOneRow<false>(p, out, n, fs, ft, ds, colour, coverage);
+                drawSampled(p, out, n, OneRowTexels<false, true>(p, fs, ft, ds), colour, coverage);
             return;
         }
 #endif
@@ -721,6 +803,10 @@ void SoftwareRasterizer::drawPolygon(const RasterTarget& target, const RasterSou
     }
     // A polygon whose set-up overflows (corners far beyond any target) is dropped.
     if (!finite(paint)) return;
+#if defined(__SSE2__)
+    paint.across = &AcrossRows::forThisThread();
+    paint.across->forget();
+#endif
 
     float cx = 0, cy = 0, minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int k = 0; k < count; ++k) {
