@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "Classes/SceneManager.h"
-#include "Classes/misc/TurnablePage.h"
 #include "engine/director/Director.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/PageDriver.h"
@@ -72,21 +71,13 @@ bool readAll(int fd, void* data, size_t size) {
     pages.open(scene == kCover ? SceneList::MainMenu : SceneList::Page1);
     if (scene == kPage1) pages.finishIntro();
     harness.step(120);  // the cover's intro has ended too: it can be turned
-    auto* page = dynamic_cast<TurnablePage*>(PageDriver::runningLayer());
-    if (page && scene == kPage1) page->setPageComplete(true);  // an incomplete page's curl does not show
-    harness.step(30);
-    const float w = vesu::Director::getInstance()->getVisibleSize().width;
-    const vesu::Point corner(w - 26, 30), held(w * 0.6f, 200);
-    // The finger held still; should the page's own hints have let the curl go, it is taken up again.
-    auto hold = [&] {
-        return page && (page->curlPage(held, false) || (page->curlPage(corner, false) && page->curlPage(held, false)));
-    };
-    const bool curled = hold();
+    const vesu::Point held(vesu::Director::getInstance()->getVisibleSize().width * 0.6f, 200);
+    const bool curled = PageDriver::holdCurl(held);
     if (curled) harness.step(2);
     char command = 0;
     while (readAll(commands, &command, 1)) {
         FrameTimes times = failed;
-        if (curled && hold()) {
+        if (curled && PageDriver::holdCurl(held)) {
             const double cpu0 = nowMs(CLOCK_THREAD_CPUTIME_ID), wall0 = nowMs(CLOCK_MONOTONIC);
             harness.step(1);
             times.cpu = nowMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;

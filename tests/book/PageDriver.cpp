@@ -74,6 +74,14 @@ void PageDriver::curlForward() {
     book_.step(int(w / TurnablePage::kTurnStep) + 4);
 }
 
+bool PageDriver::holdCurl(vesu::Point held) {
+    auto* page = dynamic_cast<TurnablePage*>(runningLayer());
+    if (!page) return false;
+    if (!page->isPageComplete()) page->setPageComplete(true);
+    const vesu::Point corner(VisibleRect::size().width - 26, 30);
+    return page->curlPage(held, false) || (page->curlPage(corner, false) && page->curlPage(held, false));
+}
+
 vesu::Node* PageDriver::member(const std::string& name) {
     StoryPage* page = runningPage();
     return page ? page->getMember(name) : nullptr;
