@@ -30,9 +30,9 @@ class Goal:
         self.figure, self.source, self.benchmark, self.value, goal, self.peer = fields
         self.limit, self.unit = None, None
         if goal != "-":
-            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB)", goal)
+            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB|x)", goal)
             if not match:
-                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB' or '-'" % (number, goal))
+                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB|x' or '-'" % (number, goal))
             self.limit, self.unit = float(match.group(1)), match.group(2)
 
 
@@ -110,12 +110,13 @@ def median(values):
     return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
-def value_of(entry, what):
-    """(value, unit) of a benchmark entry: its real time, or a counter (taken as ms)."""
+def value_of(entry, what, unit="ms"):
+    """(value, unit) of a benchmark entry: its real time, or a counter (taken in the goal's
+    unit: ms, or x for a ratio)."""
     if what == "time":
         return entry["real_time"], entry["time_unit"]
     name = what.split(":", 1)[1]
-    return (entry[name], "ms") if name in entry else (None, None)
+    return (entry[name], unit) if name in entry else (None, None)
 
 
 def convert(value, unit, to):
@@ -137,7 +138,7 @@ def rows_for(goal, programs, walk):
         matching = [(n, e) for n, e in sorted((entries or {}).items()) if re.fullmatch(goal.benchmark, n)]
         measured = []
         for name, entry in matching:
-            value, unit = value_of(entry, goal.value)
+            value, unit = value_of(entry, goal.value, "x" if goal.unit == "x" else "ms")
             if value is None:
                 continue
             peer = None

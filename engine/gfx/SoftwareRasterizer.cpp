@@ -318,11 +318,24 @@ inline bool isPlain(const Paint& p, unsigned coverage) {
 }
 
 // Texels copied one to one from row `ty`, column `tx` on. True if it applied.
+// Bilinear texels map one to one where the pixel centres fall on texel
+// centres; nearest ones wherever every pixel of the span samples the texel
+// one on from its neighbour's (no centre within drift of a texel's edge).
 bool paintOneToOne(const Paint& p, uint8_t* out, int n, float xc, float yc, float s, float t, unsigned coverage) {
-    const float fx = s - 0.5f, fy = t - 0.5f;
-    const int ix = roundInt(fx), iy = roundInt(fy);
-    const float drift = (std::fabs(p.s.dx - 1.0f) + std::fabs(p.t.dx)) * float(n);
-    if (std::fabs(fx - float(ix)) + std::fabs(fy - float(iy)) + drift > kOneToOne) return false;
+    int ix = 0, iy = 0;
+    if (p.smooth) {
+        const float fx = s - 0.5f, fy = t - 0.5f;
+        ix = roundInt(fx);
+        iy = roundInt(fy);
+        const float drift = (std::fabs(p.s.dx - 1.0f) + std::fabs(p.t.dx)) * float(n);
+        if (std::fabs(fx - float(ix)) + std::fabs(fy - float(iy)) + drift > kOneToOne) return false;
+    } else {
+        ix = floorInt(s);
+        iy = floorInt(t);
+        const float inS = s - float(ix), inT = t - float(iy);
+        const float driftS = std::fabs(p.s.dx - 1.0f) * float(n) + kOneToOne, driftT = std::fabs(p.t.dx) * float(n) + kOneToOne;
+        if (inS < driftS || inS > 1.0f - driftS || inT < driftT || inT > 1.0f - driftT) return false;
+    }
     if (ix < 0 || iy < 0 || ix + n > p.sw || iy >= p.sh) return false;
     const uint8_t* in = p.texels + (size_t(iy) * size_t(p.sw) + size_t(ix)) * 4;
     if (isPlain(p, coverage)) {
@@ -496,6 +509,7 @@ public:
     }
     void forget() {
         for (Row& row : rows_) row.n = 0;
+        taps_.n = 0;
     }
     // Texel row `r` mixed across for the span's `n` pixels from `s`, stepping `ds`.
     const uint16_t* row(const Paint& p, int r, int32_t s, int32_t ds, int n) {
@@ -517,7 +531,7 @@ public:
         if (phased(ds))
             fill(OneRowTexels<true, true>(p, s, t, ds), row.lanes.data(), n);
         else
-            fill(OneRowTexels<false, true>(p, s, t, ds), row.lanes.data(), n);
+            fillFromTaps(p.texels + size_t(r) * size_t(p.sw) * 4, tapsFor(s, ds, n), row.lanes.data(), n);
         return row.lanes.data();
     }
 
@@ -527,6 +541,40 @@ private:
         int32_t s = 0, ds = 0;
         std::vector<uint16_t> lanes;
     };
+    // Each pixel's column and weights across: the same for every row of an upright polygon.
+    struct Taps {
+        int n = 0;
+        int32_t s = 0, ds = 0;
+        std::vector<size_t> columns;
+        struct Weights {
+            __m128i lanes;
+        };
+        std::vector<Weights> weights;
+    };
+    const Taps& tapsFor(int32_t s, int32_t ds, int n) {
+        if (taps_.n >= n && taps_.s == s && taps_.ds == ds) return taps_;
+        taps_.n = n;
+        taps_.s = s;
+        taps_.ds = ds;
+        taps_.columns.resize(size_t(n));
+        taps_.weights.resize(size_t(n));
+        for (int i = 0; i < n; ++i, s += ds) {
+            taps_.columns[size_t(i)] = size_t(s >> 16);
+            taps_.weights[size_t(i)].lanes = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
+        }
+        return taps_;
+    }
+    static void fillFromTaps(const uint8_t* texels, const Taps& taps, uint16_t* lanes, int n) {
+        const size_t* x = taps.columns.data();
+        const Taps::Weights* w = taps.weights.data();
+        int i = 0;
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + size_t(i) * 4),
+                             pixels::bilinearPairAcross16(texels, x[i], w[i].lanes, x[i + 1], w[i + 1].lanes));
+        if (i < n)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(lanes + size_t(i) * 4),
+                             pixels::bilinearPairAcross16(texels, x[i], w[i].lanes, x[i], w[i].lanes));
+    }
     template <class Texels>
     static void fill(Texels texels, uint16_t* lanes, int n) {
         int i = 0;
@@ -535,6 +583,7 @@ private:
     }
     Row rows_[2];
     int older_ = 0;
+    Taps taps_;
 };
 
 // Bilinear texels of an upright span from its two texel rows mixed across
@@ -614,22 +663,25 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
 // its taps' columns (or rows), v >> 16 and one past it with `reach`, inside
 // the picture: 0 <= start + i * step <= top.
 void narrowToInside(const FixedRun& run, int size, int reach, int& lo, int& hi) {
+    if (lo >= hi) return;
     const int64_t start = run.start, step = run.step, top = (int64_t(size - reach) << 16) - 1;
+    const int64_t first = start + step * lo, last = start + step * (hi - 1);
+    if (std::min(first, last) >= 0 && std::max(first, last) <= top) return;  // all inside: most spans
     if (step == 0) {
-        if (start < 0 || start > top) hi = lo;
+        hi = lo;
         return;
     }
     auto floorDiv = [](int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); };
-    int64_t first = 0, last = 0;  // the range of i, both included
+    int64_t from = 0, to = 0;  // the range of i, both included
     if (step > 0) {
-        first = -floorDiv(start, step);
-        last = floorDiv(top - start, step);
+        from = -floorDiv(start, step);
+        to = floorDiv(top - start, step);
     } else {
-        first = -floorDiv(top - start, -step);
-        last = floorDiv(start, -step);
+        from = -floorDiv(top - start, -step);
+        to = floorDiv(start, -step);
     }
-    lo = int(std::clamp<int64_t>(first, lo, hi));
-    hi = int(std::clamp<int64_t>(last + 1, lo, hi));
+    lo = int(std::clamp<int64_t>(from, lo, hi));
+    hi = int(std::clamp<int64_t>(to + 1, lo, hi));
 }
 
 // Pixels [from, to) of a span, their accumulators stepped on to `from`:

@@ -292,6 +292,27 @@ TEST_F(SoftwareRasterizerTest, UprightSpansAtOneTwoAndFourTimesGiveTheWordFormsB
     }
 }
 
+// A picture sampled nearest, drawn at its own size off the pixel grid: each
+// pixel shows the texel under its centre (copied whole, rows at a time).
+TEST_F(SoftwareRasterizerTest, ANearestPictureOffTheGridShowsTheTexelUnderEachPixelCentre) {
+    constexpr int kW = 21, kH = 5;
+    Image picture(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) picture.setPixel(x, y, Color4B(uint8_t(x * 12), uint8_t(y * 50), uint8_t(x ^ y), 255));
+    for (float shift : {0.3f, 0.7f, 0.5f}) {
+        Image canvas(kW + 2, kH + 2);
+        const float x1 = shift + kW, y1 = shift + kH;
+        const Vertex quad[4] = {{shift, shift, 0, 0}, {x1, shift, 1, 0}, {x1, y1, 1, 1}, {shift, y1, 0, 1}};
+        SoftwareRasterizer::drawPolygon(RasterTarget{&canvas, PixelRect{0, 0, kW + 2, kH + 2}, true},
+                                        RasterSource{&picture, false, true}, quad, 4, 0, BlendMode::Normal);
+        for (int y = 1; y < kH; ++y)
+            for (int x = 1; x < kW; ++x) {
+                const int tx = int(std::floor(float(x) + 0.5f - shift)), ty = int(std::floor(float(y) + 0.5f - shift));
+                ASSERT_EQ(canvas.getPixel(x, y), picture.getPixel(tx, ty)) << "shift " << shift << ", pixel " << x << "," << y;
+            }
+    }
+}
+
 // A picture wider than 1526 texels (a capture of a 2048-pixel screen) drawn
 // mirrored, so that every span is sampled rather than copied: each column
 // shows its own texel, however far along the picture it lies.
