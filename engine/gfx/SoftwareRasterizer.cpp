@@ -477,12 +477,13 @@ struct OneRowTexels {
             s += ds;
             return both(x, w, x, w);
         }
-        const __m128i two = both(a, wa, b, wb);
+        // One sample alone: the other pixel's taps may lie past the span's end.
         odd = !odd;
-        if (odd) return two;
+        if (odd) return both(a, wa, a, wa);
+        const __m128i second = both(b, wb, b, wb);
         a += step;
         b += step;
-        return _mm_unpackhi_epi64(two, two);
+        return second;
     }
     uint32_t next() { return uint32_t(pixels::narrow(next16())); }
 

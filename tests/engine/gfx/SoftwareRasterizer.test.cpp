@@ -254,7 +254,7 @@ TEST_F(SoftwareRasterizerTest, UprightSpansAtOneTwoAndFourTimesGiveTheWordFormsB
         return pixels::load(picture.getPixels() + (size_t(std::clamp(y, 0, kH - 1)) * kW + size_t(std::clamp(x, 0, kW - 1))) * 4);
     };
     for (int scale : {1, 2, 4}) {
-        for (int offset : {0, 5, 16, 32, 47}) {
+        for (int offset : {0, 5, 16, 23, 32, 47, 59}) {
             for (uint8_t alpha : {uint8_t(255), uint8_t(140)}) {
                 const float shift = float(offset) / 64.0f, x1 = shift + float(kW * scale), y1 = shift + float(kH * scale);
                 const Vertex quad[4] = {{shift, shift, 0, 0, 255, 255, 255, alpha},
