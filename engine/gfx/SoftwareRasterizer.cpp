@@ -666,8 +666,15 @@ void sampleSpan(const Paint& p, uint8_t* out, int n, int32_t s, int32_t t, int32
 void narrowToInside(const FixedRun& run, int size, int reach, int& lo, int& hi) {
     if (lo >= hi) return;
     const int64_t start = run.start, step = run.step, top = (int64_t(size - reach) << 16) - 1;
-    const int64_t first = start + step * lo, last = start + step * (hi - 1);
-    if (std::min(first, last) >= 0 && std::max(first, last) <= top) return;  // all inside: most spans
+    // The pixels inside form one run; most spans lose at most a pixel or two
+    // at each end (a sprite's edge pixel, whose outer tap clamps).
+    auto inside = [&](int i) {
+        const int64_t v = start + step * i;
+        return v >= 0 && v <= top;
+    };
+    for (int k = 0; k < 3 && lo < hi && !inside(lo); ++k) ++lo;
+    for (int k = 0; k < 3 && lo < hi && !inside(hi - 1); ++k) --hi;
+    if (lo >= hi || (inside(lo) && inside(hi - 1))) return;
     if (step == 0) {
         hi = lo;
         return;
