@@ -672,6 +672,7 @@ void narrowToInside(const FixedRun& run, int size, int reach, int& lo, int& hi) 
         const int64_t v = start + step * i;
         return v >= 0 && v <= top;
     };
+    if (inside(lo) && inside(hi - 1)) return;  // most spans
     for (int k = 0; k < 3 && lo < hi && !inside(lo); ++k) ++lo;
     for (int k = 0; k < 3 && lo < hi && !inside(hi - 1); ++k) --hi;
     if (lo >= hi || (inside(lo) && inside(hi - 1))) return;
@@ -700,8 +701,9 @@ void sampleSpanPart(const Paint& p, uint8_t* out, int from, int to, const FixedR
     out += size_t(from) * 4;
     const auto fs = int32_t(sRun.start + int64_t(sRun.step) * from), ft = int32_t(tRun.start + int64_t(tRun.step) * from);
     const int32_t ds = sRun.step, dt = tRun.step;
-    SpanColour colour = spanColour;
-    colour.advance(from);
+    SpanColour stepped = spanColour;
+    if (from > 0) stepped.advance(from);
+    const SpanColour& colour = from > 0 ? stepped : spanColour;
     if (p.smooth) {
 #if defined(__SSE2__)
         if (inside && dt == 0) {
