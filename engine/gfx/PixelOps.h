@@ -102,7 +102,7 @@ inline __m128i bilinearInside16(const uint8_t* row0, const uint8_t* row1, size_t
 // makes them: across (wx, nextWx) and down (the two samples' 256 - fy in
 // `up`, their fy in `down`, four lanes each). The first sample comes out in
 // the four low 16-bit lanes, the second in the high ones; bit for bit
-// bilinearWords. A span sampled at a fixed step reuses its weights.
+// bilinearWords.
 inline __m128i bilinearPairWeighted16(const uint8_t* row0, const uint8_t* row1, size_t x, __m128i wx,
                                       const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, __m128i nextWx,
                                       __m128i up, __m128i down) {

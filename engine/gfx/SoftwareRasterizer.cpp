@@ -419,32 +419,25 @@ struct SampledTexels {
 };
 
 #if defined(__SSE2__)
-// Bilinear texels of a span that stays on one pair of rows (an upright
-// picture): the rows and the weights down are set once for the span. With
-// `Phased` it steps a whole texel or exactly half of one per pixel (a
-// picture drawn at unit scale off the pixel grid, or at twice its size), so
-// the fractions across repeat every two pixels and both pixels' weights are
-// set once too: pixels 2j and 2j + 1 sample columns a + j * step and
-// b + j * step. With `Across`, the samples lie on a row of texels (fy 0) and
-// only that row is read. Every tap inside the picture; bit for bit
-// SampledTexels.
-template <bool Phased, bool Across>
+// Bilinear texels of an upright span whose samples lie on one row of texels
+// (fy 0: the mix down leaves them as they are), so only that row is read.
+// With `Phased` it steps a whole texel or exactly half of one per pixel (a
+// picture drawn at unit scale off the pixel grid, or at twice its size): the
+// fractions repeat every two pixels, so both pixels' weights are set once
+// for the span, and pixels 2j and 2j + 1 sample columns a + j * step and
+// b + j * step. Every tap inside the picture; bit for bit SampledTexels.
+// AcrossRows mixes the rows of the other upright spans with it.
+template <bool Phased>
 struct OneRowTexels {
-    const uint8_t* row0;
-    const uint8_t* row1;
+    const uint8_t* row;
     int32_t s, ds;
     size_t a = 0, b = 0, step = 0;
-    __m128i wa = _mm_setzero_si128(), wb = _mm_setzero_si128(), up, down;
+    __m128i wa = _mm_setzero_si128(), wb = _mm_setzero_si128();
     bool odd = false;  // the next pixel is the second of its pair
 
     // `s`, `t`, `ds` as SampledTexels takes them (with Phased, ds is 65536 or 32768).
     OneRowTexels(const Paint& p, int32_t s0, int32_t t, int32_t dsdx) : s(s0), ds(dsdx) {
-        const size_t stride = size_t(p.sw) * 4;
-        row0 = p.texels + size_t(t >> 16) * stride;
-        row1 = row0 + stride;
-        const __m128i wy = pixels::weightLanes(uint32_t(t >> 8) & 0xFF);
-        up = _mm_unpacklo_epi64(wy, wy);
-        down = _mm_unpackhi_epi64(wy, wy);
+        row = p.texels + size_t(t >> 16) * size_t(p.sw) * 4;
         if (Phased) {
             a = size_t(s >> 16);
             b = size_t((s + ds) >> 16);
@@ -462,9 +455,9 @@ struct OneRowTexels {
             const size_t nextX = size_t(s >> 16);
             const __m128i nextW = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
             s += ds;
-            return both(x, w, nextX, nextW);
+            return pixels::bilinearPairAcross16(row, x, w, nextX, nextW);
         }
-        const __m128i two = both(a, wa, b, wb);
+        const __m128i two = pixels::bilinearPairAcross16(row, a, wa, b, wb);
         a += step;
         b += step;
         return two;
@@ -475,23 +468,17 @@ struct OneRowTexels {
             const size_t x = size_t(s >> 16);
             const __m128i w = pixels::weightLanes(uint32_t(s >> 8) & 0xFF);
             s += ds;
-            return both(x, w, x, w);
+            return pixels::bilinearPairAcross16(row, x, w, x, w);
         }
         // One sample alone: the other pixel's taps may lie past the span's end.
         odd = !odd;
-        if (odd) return both(a, wa, a, wa);
-        const __m128i second = both(b, wb, b, wb);
+        if (odd) return pixels::bilinearPairAcross16(row, a, wa, a, wa);
+        const __m128i second = pixels::bilinearPairAcross16(row, b, wb, b, wb);
         a += step;
         b += step;
         return second;
     }
     uint32_t next() { return uint32_t(pixels::narrow(next16())); }
-
-private:
-    [[nodiscard]] __m128i both(size_t x, __m128i w, size_t nextX, __m128i nextW) const {
-        return Across ? pixels::bilinearPairAcross16(row0, x, w, nextX, nextW)
-                      : pixels::bilinearPairWeighted16(row0, row1, x, w, row0, row1, nextX, nextW, up, down);
-    }
 };
 
 // Whether a span's steps are OneRowTexels' phased ones.
@@ -530,7 +517,7 @@ public:
         if (row.lanes.size() < size_t(n + 1) * 4) row.lanes.resize(size_t(n + 1) * 4);
         const int32_t t = int32_t(uint32_t(r) << 16);  // fy 0: across alone
         if (phased(ds))
-            fill(OneRowTexels<true, true>(p, s, t, ds), row.lanes.data(), n);
+            fill(OneRowTexels<true>(p, s, t, ds), row.lanes.data(), n);
         else
             fillFromTaps(p.texels + size_t(r) * size_t(p.sw) * 4, tapsFor(s, ds, n), row.lanes.data(), n);
         return row.lanes.data();
@@ -710,9 +697,9 @@ void sampleSpanPart(const Paint& p, uint8_t* out, int from, int to, const FixedR
             if ((ft & 0xFF00) != 0)
                 drawSampled(p, out, n, MixedRowTexels(p, fs, ft, ds, n), colour, coverage);
             else if (phased(ds))
-                drawSampled(p, out, n, OneRowTexels<true, true>(p, fs, ft, ds), colour, coverage);
+                drawSampled(p, out, n, OneRowTexels<true>(p, fs, ft, ds), colour, coverage);
             else
-                drawSampled(p, out, n, OneRowTexels<false, true>(p, fs, ft, ds), colour, coverage);
+                drawSampled(p, out, n, OneRowTexels<false>(p, fs, ft, ds), colour, coverage);
             return;
         }
 #endif
