@@ -33,9 +33,9 @@ class Goal:
         self.figure, self.source, self.benchmark, self.value, goal, self.peer = fields
         self.limit, self.unit = None, None
         if goal != "-":
-            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB|ratio|count)", goal)
+            match = re.fullmatch(r"<=\s*([0-9.]+)\s*(us|ms|MB|ratio|count|x)", goal)
             if not match:
-                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB|ratio|count' or '-'" % (number, goal))
+                raise ValueError("goals line %d: goal '%s' is not '<= N us|ms|MB|ratio|count|x' or '-'" % (number, goal))
             if match.group(2) == "ratio" and self.peer == "-":
                 raise ValueError("goals line %d: a ratio goal needs a peer" % number)
             self.limit, self.unit = float(match.group(1)), match.group(2)
@@ -124,14 +124,15 @@ def median(values):
     return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
-def value_of(entry, what):
-    """(value, unit) of a benchmark entry: its real time, or a counter (ms when named *_ms, else a count)."""
+def value_of(entry, what, unit=None):
+    """(value, unit) of a benchmark entry: its real time, or a counter (in `unit` when given, such as x
+    for a ratio; else ms when named *_ms, else a count)."""
     if what == "time":
         return entry["real_time"], entry["time_unit"]
     name = what.split(":", 1)[1]
     if name not in entry:
         return None, None
-    return entry[name], "ms" if name.endswith("_ms") else "count"
+    return entry[name], unit or ("ms" if name.endswith("_ms") else "count")
 
 
 def cpu_of(entry, what):
@@ -170,7 +171,7 @@ def rows_for(goal, programs, walk):
         matching = [(n, e) for n, e in sorted((entries or {}).items()) if re.fullmatch(goal.benchmark, n)]
         measured = []
         for name, entry in matching:
-            value, unit = value_of(entry, goal.value)
+            value, unit = value_of(entry, goal.value, "x" if goal.unit == "x" else None)
             if value is None:
                 continue
             cpu = cpu_of(entry, goal.value)

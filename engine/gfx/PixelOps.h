@@ -98,17 +98,18 @@ inline __m128i bilinearInside16(const uint8_t* row0, const uint8_t* row1, size_t
 }
 
 // Two bilinear samples at once, each between texel x and x + 1 of its two
-// rows (all inside the picture): the first in the four low 16-bit lanes, the
-// second in the high ones; bit for bit bilinearWords.
-inline __m128i bilinearPairInside16(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy,
-                                    const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, uint32_t nextFx,
-                                    uint32_t nextFy) {
+// rows (all inside the picture), with their weights given as weightLanes
+// makes them: across (wx, nextWx) and down (the two samples' 256 - fy in
+// `up`, their fy in `down`, four lanes each). The first sample comes out in
+// the four low 16-bit lanes, the second in the high ones; bit for bit
+// bilinearWords.
+inline __m128i bilinearPairWeighted16(const uint8_t* row0, const uint8_t* row1, size_t x, __m128i wx,
+                                      const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, __m128i nextWx,
+                                      __m128i up, __m128i down) {
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     auto texels = [&](const uint8_t* row, size_t at) {
         return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at * 4)), zero);
     };
-    // Lanes 0-3 of each weight pair hold 256 - f, lanes 4-7 f.
-    const __m128i wx = weightLanes(fx), nextWx = weightLanes(nextFx);
     const __m128i top = _mm_mullo_epi16(texels(row0, x), wx), bottom = _mm_mullo_epi16(texels(row1, x), wx);
     const __m128i nextTop = _mm_mullo_epi16(texels(nextRow0, nextX), nextWx);
     const __m128i nextBottom = _mm_mullo_epi16(texels(nextRow1, nextX), nextWx);
@@ -119,11 +120,29 @@ inline __m128i bilinearPairInside16(const uint8_t* row0, const uint8_t* row1, si
         _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(bottom, nextBottom), _mm_unpackhi_epi64(bottom, nextBottom)),
                       half),
         8);
-    // Then down: 256 - fy and fy of each sample, spread over its four lanes.
-    const __m128i wy = weightLanes(fy), nextWy = weightLanes(nextFy);
-    const __m128i up = _mm_unpacklo_epi64(wy, nextWy), down = _mm_unpackhi_epi64(wy, nextWy);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(tops, up), _mm_mullo_epi16(bottoms, down)), half),
                           8);
+}
+
+// The same for samples on one row of texels (fy 0: the mix down leaves it as
+// it is), so only that row is read and mixed: bit for bit bilinearWords.
+inline __m128i bilinearPairAcross16(const uint8_t* row, size_t x, __m128i wx, size_t nextX, __m128i nextWx) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i first = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x * 4)), zero), wx);
+    const __m128i second =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + nextX * 4)), zero), nextWx);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)), half), 8);
+}
+
+// Two bilinear samples at once, each with its own rows, column and fractions.
+inline __m128i bilinearPairInside16(const uint8_t* row0, const uint8_t* row1, size_t x, uint32_t fx, uint32_t fy,
+                                    const uint8_t* nextRow0, const uint8_t* nextRow1, size_t nextX, uint32_t nextFx,
+                                    uint32_t nextFy) {
+    // 256 - fy and fy of each sample, spread over its four lanes.
+    const __m128i wy = weightLanes(fy), nextWy = weightLanes(nextFy);
+    return bilinearPairWeighted16(row0, row1, x, weightLanes(fx), nextRow0, nextRow1, nextX, weightLanes(nextFx),
+                                  _mm_unpacklo_epi64(wy, nextWy), _mm_unpackhi_epi64(wy, nextWy));
 }
 
 // Two pixels at a time in 16-bit lanes (pixel 0 in lanes 0-3, pixel 1 in

@@ -82,6 +82,15 @@ void PageDriver::curlBack() {
     book_.step(int(screen.width / TurnablePage::kTurnStep) + 4);
 }
 
+bool PageDriver::holdCurl(vesu::Point held) {
+    auto* page = dynamic_cast<TurnablePage*>(runningLayer());
+    if (!page) return false;
+    if (!page->isPageComplete()) page->setPageComplete(true);
+    const vesu::Rect visible = VisibleRect::getVisibleRect();
+    const vesu::Point corner(visible.getMaxX() - 26, visible.getMinY() + 30);
+    return page->curlPage(held, false) || (page->curlPage(corner, false) && page->curlPage(held, false));
+}
+
 vesu::Node* PageDriver::member(const std::string& name) {
     StoryPage* page = runningPage();
     return page ? page->getMember(name) : nullptr;

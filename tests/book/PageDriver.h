@@ -54,6 +54,11 @@ public:
     void curlForward();
     // Drags the left edge strip to the right (the previous page rolls back) and lets go, then steps until the turn is done.
     void curlBack();
+    // Holds the running page's corner curled to `held` (design points), as a
+    // finger held still would, the page made complete first so that the curl
+    // shows. Call it before every frame that must show the curl (the page's
+    // own corner hint may let it go). False when the page does not curl.
+    static bool holdCurl(vesu::Point held);
     // The running page's member `name` as its table bound it, or null.
     [[nodiscard]] static vesu::Node* member(const std::string& name);
     [[nodiscard]] static vesu::TimelinePlayer* playerOf(vesu::Node* node);

@@ -67,6 +67,13 @@ TEST(PixelOps, BilinearInsideMatchesThreeMixes) {
                 ASSERT_EQ(uint32_t(pair), want) << x << " " << fx << " " << fy;
                 ASSERT_EQ(uint32_t(pair >> 32), bilinearInside(bottom, top, other, otherFx, otherFy))
                     << other << " " << otherFx << " " << otherFy;
+                // On a row of texels (fy 0), mixed across that row alone.
+                if (fy == 0) {
+                    const uint64_t across =
+                        narrow(bilinearPairAcross16(top, x, weightLanes(fx), other, weightLanes(otherFx)));
+                    ASSERT_EQ(uint32_t(across), want) << x << " " << fx;
+                    ASSERT_EQ(uint32_t(across >> 32), bilinearInside(top, bottom, other, otherFx, 0)) << other;
+                }
 #endif
             }
         }
