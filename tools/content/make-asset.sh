@@ -13,6 +13,11 @@
 # never leaves an empty or half-written asset behind. Every failure names the
 # output and its source.
 #
+# A picture is drawn by rsvg-convert (with the art kit's filters when it uses
+# them), gets the finish its root element names (data-finish="scene": paper
+# grain; "figure": light, shade and grain; none by default) and is stored in 256
+# colours when that keeps it close (docs/content.md).
+#
 # Every sound is brought to the loudness of its kind (EBU R128, measured by
 # ffmpeg's ebur128 filter; the targets below, explained in docs/content.md)
 # with its true peak at most -1 dBTP after encoding. Narration, effects and
@@ -168,11 +173,66 @@ trimmed_and_levelled() {
   trim "$work/tl_levelled.wav" "$2" "$4"
 }
 
+# with_art_kit SOURCE OUT: the source with the art kit's definitions added
+# before its closing tag.
+with_art_kit() {
+  perl -0pe 'BEGIN { local $/; open my $k, "<", $ENV{KIT} or die; $kit = <$k> } s#</svg>\s*\z#$kit</svg>\n#' "$1" >"$2" \
+    || fail "cannot add the art kit"
+}
+export KIT="$here/art-kit.svg"
+
+# finish_of SOURCE: the finish the picture asks for in its root element
+# (data-finish="scene" or "figure"), else none.
+finish_of() {
+  local finish
+  finish="$(tr '\n' ' ' <"$1" | sed -n 's/.*<svg[^>]*data-finish="\([a-z]*\)".*/\1/p')"
+  echo "${finish:-none}"
+}
+
+# png_size PNG: its width and height in pixels, from the header.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+
+# finished KIND ZOOM: plain.png under the finish-KIND.svg.in layer, at the
+# picture's own size, into finished.png.
+finished() {
+  local pixel_width pixel_height
+  read -r pixel_width pixel_height < <(png_size "$work/plain.png")
+  sed -e "s/@PXW@/$pixel_width/g" -e "s/@PXH@/$pixel_height/g" \
+      -e "s/@W@/$(awk -v p="$pixel_width" -v z="$2" 'BEGIN { print p / z }')/g" \
+      -e "s/@H@/$(awk -v p="$pixel_height" -v z="$2" 'BEGIN { print p / z }')/g" \
+      "$here/finish-$1.svg.in" >"$work/finish.svg"
+  run rsvg-convert --format=png --output="$work/finished.png" "$work/finish.svg"
+}
+
+# quantised IN OUT: the picture in at most 256 colours when that keeps it close
+# to the original (pngquant's quality 80 at least), else as it is. Decoded, the
+# book holds it as RGBA either way; only the download and the package shrink.
+quantised() {
+  if ! pngquant --quality=80-100 --speed=1 --strip --force --output "$2" "$1" >"$log" 2>&1; then
+    cp "$1" "$2" || fail "copy failed"
+  fi
+}
+
 case "$kind" in
   picture)
     zoom="${4:-1}"
     need rsvg-convert
-    run rsvg-convert --format=png --zoom="$zoom" --output="$partial" "$src"
+    need pngquant
+    drawn="$src"
+    if grep -q 'url(#kit-' "$src"; then
+      drawn="$work/drawn.svg"
+      with_art_kit "$src" "$drawn"
+    fi
+    run rsvg-convert --format=png --zoom="$zoom" --output="$work/plain.png" "$drawn"
+    finish="$(finish_of "$src")"
+    case "$finish" in
+      none) cp "$work/plain.png" "$work/finished.png" ;;
+      scene|figure) finished "$finish" "$zoom" ;;
+      *) fail "unknown finish '$finish' (scene, figure or none)" ;;
+    esac
+    quantised "$work/finished.png" "$partial"
     ;;
   speech)
     synthesiser="${4:?synthesiser}"
@@ -259,7 +319,9 @@ case "$kind" in
       echo '<image x="-58.140625" y="14" width="576.28125" height="324" xlink:href="page.png"/>' >"$work/picture.svg.part"
     fi
     sed -e "/@PICTURE@/{r $work/picture.svg.part" -e 'd}' "$here/thumbnail-frame.svg.in" >"$work/thumbnail.svg"
-    run rsvg-convert --format=png --output="$partial" "$work/thumbnail.svg"
+    run rsvg-convert --format=png --output="$work/thumbnail.png" "$work/thumbnail.svg"
+    need pngquant
+    quantised "$work/thumbnail.png" "$partial"
     ;;
   *)
     fail "unknown kind '$kind'"
