@@ -13,8 +13,9 @@ class MenuItemImage;
 // The parents' settings page: music, effects, narration and the way pages
 // are turned, each shown by a pair of items of which only the one that
 // switches to the other mode is visible, and named in words in the reader's
-// language (the page-turning row says which way pages turn now); a link to rate the book in the app
-// store; buttons to the cover, the shelf of other books and the credits.
+// language (the page-turning row says which way pages turn now); a link to
+// rate the book in the app store; buttons to the cover, the shelf of other
+// books and the credits.
 // Every change is written to the stored settings at once, so it survives the
 // app being closed from this page. Engine thread only.
 class PageParent : public vesu::Layer, public vesu::SceneOwner {
