@@ -8,11 +8,27 @@
 #include "ZvNative/ZvAnalytic.h"
 #include "ZvNative/ZvNativeCalls.h"
 #include "engine/base/Create.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 
 namespace {
 
 PageParent* gInstance = nullptr;
+
+// What a row's switch does, in the book's two languages.
+struct Words {
+    const char* english;
+    const char* indonesian;
+};
+const Words kMusicWords{"Music", "Musik"};
+const Words kEffectsWords{"Sound effects", "Efek suara"};
+const Words kNarrationWords{"Narration", "Narasi"};
+const Words kTurnByDragWords{"Turn pages by\ndragging the corner", "Balik halaman dengan\nmenarik sudutnya"};
+const Words kTurnByButtonsWords{"Turn pages with\nthe arrow buttons", "Balik halaman dengan\ntombol panah"};
+
+void show(vesu::Label* label, const Words& words, applicationLanguage language) {
+    if (label) label->setString(language == Indonesian ? words.indonesian : words.english);
+}
 
 SceneManager* manager() { return SceneManager::getInstance(); }
 SoundManager* sound() { return SoundManager::getInstance(); }
@@ -38,6 +54,10 @@ const vesu::SceneClass<PageParent>& PageParent::sceneClass() {
                                   .member("voiceOn", &PageParent::voiceOnItem)
                                   .member("voiceOff", &PageParent::voiceOffItem)
                                   .member("rateButton", &PageParent::rateButton)
+                                  .member("musicLabel", &PageParent::musicLabel)
+                                  .member("sfxLabel", &PageParent::sfxLabel)
+                                  .member("voiceLabel", &PageParent::voiceLabel)
+                                  .member("pageTurnLabel", &PageParent::pageTurnLabel)
                                   .menu("pressedHome", &PageParent::pressedHome)
                                   .menu("pressedNext", &PageParent::pressedNext)
                                   .menu("pressedBack", &PageParent::pressedBack)
@@ -66,6 +86,15 @@ void PageParent::onLoaded(vesu::Node*) {
     mirror(manager()->getVoiceEnabled(), voiceOffItem, voiceOnItem);
     mirror(manager()->getManualFlipPage(), buttonControlItem, flipControlItem);
     RateButton::showInLanguage(rateButton, manager()->getApplicationLanguage() != English);
+    showWords();
+}
+
+void PageParent::showWords() {
+    const applicationLanguage language = manager()->getApplicationLanguage();
+    show(musicLabel, kMusicWords, language);
+    show(sfxLabel, kEffectsWords, language);
+    show(voiceLabel, kNarrationWords, language);
+    show(pageTurnLabel, manager()->getManualFlipPage() ? kTurnByDragWords : kTurnByButtonsWords, language);
 }
 
 void PageParent::showItem(vesu::MenuItemImage* shown, vesu::MenuItemImage* hidden) {
@@ -140,6 +169,7 @@ void PageParent::flipControl() {
     sound()->playSFX(ui_parent, false);
     showItem(buttonControlItem, flipControlItem);
     manager()->setManualFlipPage(true);
+    showWords();
     settingChanged("Change Page Type Setting: Flip");
 }
 
@@ -147,6 +177,7 @@ void PageParent::buttonControl() {
     sound()->playSFX(ui_parent, false);
     showItem(flipControlItem, buttonControlItem);
     manager()->setManualFlipPage(false);
+    showWords();
     settingChanged("Change Page Type Setting: Button");
 }
 

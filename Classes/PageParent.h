@@ -6,13 +6,16 @@
 #include "engine/scenefile/SceneOwner.h"
 
 namespace vesu {
+class Label;
 class MenuItemImage;
-}
+}  // namespace vesu
 
 // The parents' settings page: music, effects, narration and the way pages
 // are turned, each shown by a pair of items of which only the one that
-// switches to the other mode is visible; a link to rate the book in the app
-// store; buttons to the cover, the shelf of other books and the credits.
+// switches to the other mode is visible, and named in words in the reader's
+// language (the page-turning row says which way pages turn now); a link to
+// rate the book in the app store; buttons to the cover, the shelf of other
+// books and the credits.
 // Every change is written to the stored settings at once, so it survives the
 // app being closed from this page. Engine thread only.
 class PageParent : public vesu::Layer, public vesu::SceneOwner {
@@ -54,6 +57,8 @@ private:
     static void mirror(bool enabled, vesu::MenuItemImage* offItem, vesu::MenuItemImage* onItem);
     // The settings as they now stand go to the stored settings, and the event is logged.
     static void settingChanged(const char* event);
+    // Each row's words in the chosen language; the page-turning row's for the way pages turn now.
+    void showWords();
 
     vesu::MenuItemImage* flipControlItem = nullptr;
     vesu::MenuItemImage* buttonControlItem = nullptr;
@@ -64,6 +69,10 @@ private:
     vesu::MenuItemImage* voiceOnItem = nullptr;
     vesu::MenuItemImage* voiceOffItem = nullptr;
     vesu::MenuItemImage* rateButton = nullptr;
+    vesu::Label* musicLabel = nullptr;
+    vesu::Label* sfxLabel = nullptr;
+    vesu::Label* voiceLabel = nullptr;
+    vesu::Label* pageTurnLabel = nullptr;
 };
 
 using PageParentLoader = vesu::SceneLoader<PageParent>;

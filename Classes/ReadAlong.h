@@ -18,7 +18,9 @@ class Node;
 // not retained: the page that owns this outlives them. Engine thread only.
 class ReadAlong {
 public:
-    static constexpr vesu::Color3B kHighlight{214, 84, 24};
+    // A burnt orange dark enough to read on the cream text panel (above 5:1),
+    // and of another hue than the dark brown text around it.
+    static constexpr vesu::Color3B kHighlight{184, 64, 10};
 
     // Follows the narration at `narrationPath` (just started) on `label`,
     // which shows its text. Paragraphs of the text that `label` does not show

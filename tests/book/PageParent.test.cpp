@@ -1,18 +1,21 @@
 // The parents' page on its real scene file: the item pairs mirroring the
-// settings, each toggle's click, setting and event, the music fade, the
-// stored settings surviving the app being closed from the page, and the way
-// out to the cover, the shelf, the credits and the store.
+// settings, each row's words in the reader's language, each toggle's click,
+// setting and event, the music fade, the stored settings surviving the app
+// being closed from the page, and the way out to the cover, the shelf, the
+// credits and the store.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "Classes/BookLinks.h"
+#include "Classes/MainMenuScene.h"
 #include "Classes/PageParent.h"
 #include "Classes/SceneManager.h"
 #include "Classes/SoundManager.h"
 #include "desktop/bridge/HostRecorder.h"
 #include "engine/gfx/Texture.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "tests/book/BookHarness.h"
@@ -26,6 +29,7 @@ using book::testkit::EffectLog;
 using book::testkit::hostWasAskedExactly;
 using book::testkit::inFreshProcess;
 using book::testkit::openScene;
+using book::testkit::PageDriver;
 using book::testkit::QuietLinks;
 
 namespace {
@@ -66,7 +70,139 @@ void expectItemsMirror(PageParent* page, const Settings& s) {
     EXPECT_NE(shows(page, "flipControl"), s.dragTurning);
 }
 
+// A row's words as a parent reads them.
+struct Words {
+    const char* english;
+    const char* indonesian;
+    [[nodiscard]] std::string in(applicationLanguage language) const {
+        return language == Indonesian ? indonesian : english;
+    }
+};
+const Words kMusic{"Music", "Musik"};
+const Words kEffects{"Sound effects", "Efek suara"};
+const Words kNarration{"Narration", "Narasi"};
+const Words kTurnByDrag{"Turn pages by\ndragging the corner", "Balik halaman dengan\nmenarik sudutnya"};
+const Words kTurnByButtons{"Turn pages with\nthe arrow buttons", "Balik halaman dengan\ntombol panah"};
+
+std::string wordsOf(PageParent* page, const char* label) {
+    auto* text = dynamic_cast<vesu::Label*>(page->getMember(label));
+    if (!text) return "<no label>";
+    return text->isVisible() ? text->getString() : "<hidden>";
+}
+
+void expectWords(PageParent* page, applicationLanguage language) {
+    EXPECT_EQ(wordsOf(page, "musicLabel"), kMusic.in(language));
+    EXPECT_EQ(wordsOf(page, "sfxLabel"), kEffects.in(language));
+    EXPECT_EQ(wordsOf(page, "voiceLabel"), kNarration.in(language));
+    EXPECT_EQ(wordsOf(page, "pageTurnLabel"),
+              (manager()->getManualFlipPage() ? kTurnByDrag : kTurnByButtons).in(language));
+}
+
+// The box of a node of the page in the page's own space.
+vesu::Rect boxOf(vesu::Node* page, vesu::Node* node) {
+    const vesu::Rect box = node->getBoundingBox();
+    const vesu::Point a = page->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin));
+    const vesu::Point b =
+        page->convertToNodeSpace(node->getParent()->convertToWorldSpace(vesu::Point(box.getMaxX(), box.getMaxY())));
+    return vesu::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+vesu::Node* named(vesu::Node* root, const std::string& name) {
+    if (root->getName() == name) return root;
+    for (vesu::Node* child : root->getChildren())
+        if (vesu::Node* found = named(child, name)) return found;
+    return nullptr;
+}
+
 }  // namespace
+
+TEST(PageParent, EachRowSaysWhatItsSwitchDoesInTheLanguageChosenOnTheCover) {
+    DataFolder data;
+    inFreshProcess([&] {
+        BookHarness book(data.path());
+        PageDriver pages(book);
+        book.launch();
+        book.advance(3.0f + 1.1f);
+        for (applicationLanguage language : {Indonesian, English}) {
+            SCOPED_TRACE(language == Indonesian ? "Indonesian" : "English");
+            // On the cover, as a reader does: the language, then the parents' button.
+            auto* cover = PageDriver::running<MainMenuScene>();
+            ASSERT_NE(cover, nullptr);
+            book.advance(8.0f);  // the cover's intro
+            pages.tap(cover->getMember(language == Indonesian ? "indonesianButton" : "englishButton"));
+            book.advance(1.2f);
+            ASSERT_EQ(manager()->getApplicationLanguage(), language);
+            pages.tap(cover->getMember("pageParentButton"));
+            book.advance(2.0f);
+            auto* page = PageDriver::running<PageParent>();
+            ASSERT_NE(page, nullptr);
+            expectWords(page, language);
+
+            // The page-turning row's words follow its switch, both ways.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool dragging = manager()->getManualFlipPage();
+                pages.tap(page->getMember(dragging ? "buttonControl" : "flipControl"));
+                book.step();
+                ASSERT_NE(manager()->getManualFlipPage(), dragging);
+                EXPECT_EQ(wordsOf(page, "pageTurnLabel"), (dragging ? kTurnByButtons : kTurnByDrag).in(language));
+            }
+            page->pressedHome();
+            book.advance(2.0f);
+        }
+    });
+}
+
+TEST(PageParent, EachRowsWordsFitBetweenItsIconAndItsSwitchInEitherLanguage) {
+    struct Row {
+        const char* label;
+        const char* icon;
+        const char* onItem;
+        const char* offItem;
+    };
+    const Row rows[] = {
+        {"musicLabel", "icon_music", "bgmOff", "bgmOn"},
+        {"sfxLabel", "icon_sfx", "sfxOff", "sfxOn"},
+        {"voiceLabel", "icon_voice", "voiceOff", "voiceOn"},
+        {"pageTurnLabel", "icon_page", "buttonControl", "flipControl"},
+    };
+    const float gap = 8;
+    for (applicationLanguage language : {English, Indonesian}) {
+        for (bool dragging : {true, false}) {
+            DataFolder data;
+            inFreshProcess([&] {
+                BookHarness book(data.path());
+                book.launch();
+                book.step();
+                manager()->setApplicationLanguage(language);
+                manager()->setManualFlipPage(dragging);
+                manager()->switchPage(SceneList::PageParent, TransitionList::None, false);
+                book.step(2);
+                auto* page = PageDriver::running<PageParent>();
+                ASSERT_NE(page, nullptr);
+                for (const Row& row : rows) {
+                    SCOPED_TRACE(std::string(row.label) + (language == Indonesian ? " in Indonesian" : " in English") +
+                                 (dragging ? ", dragging" : ", buttons"));
+                    vesu::Node* label = page->getMember(row.label);
+                    vesu::Node* icon = named(page, row.icon);
+                    ASSERT_TRUE(label && icon);
+                    const vesu::Rect words = boxOf(page, label);
+                    const vesu::Rect iconBox = boxOf(page, icon);
+                    EXPECT_GT(words.size.width, 0);
+                    EXPECT_GE(words.getMinX(), iconBox.getMaxX() + gap);
+                    float low = iconBox.getMinY(), high = iconBox.getMaxY();
+                    for (const char* item : {row.onItem, row.offItem}) {
+                        const vesu::Rect itemBox = boxOf(page, page->getMember(item));
+                        EXPECT_LE(words.getMaxX(), itemBox.getMinX() - gap) << item;
+                        low = std::min(low, itemBox.getMinY());
+                        high = std::max(high, itemBox.getMaxY());
+                    }
+                    EXPECT_GE(words.getMinY(), low);
+                    EXPECT_LE(words.getMaxY(), high);
+                }
+            });
+        }
+    }
+}
 
 TEST(PageParent, ItsItemsMirrorTheSettingsItOpensWith) {
     for (Settings settings : {Settings{true, true, true, true}, Settings{false, false, false, false},

@@ -1,5 +1,6 @@
 // Every scene on every screen shape a child holds, from 4:3 to 21:9: each
-// text and each control lies whole inside the visible rectangle, and no page
+// text and each control lies whole inside the visible rectangle (the
+// parents' page in both languages and both turning modes), and no page
 // button lies over a game's piece or target at rest after the intro.
 #include <gtest/gtest.h>
 
@@ -175,6 +176,18 @@ TEST_P(SafeAreaOnScreen, EveryTextAndControlOfEverySceneIsWholeOnScreen) {
                                                             << describe(boxOnScreen(node));
         }
         EXPECT_GT(buttons, 0);
+        // The parents' page's words differ by language and by the way pages turn.
+        for (applicationLanguage language : {English, Indonesian}) {
+            for (bool dragging : {false, true}) {
+                SCOPED_TRACE(std::string(language == English ? "English" : "Indonesian") +
+                             (dragging ? ", dragging" : ", buttons"));
+                SceneManager::getInstance()->setApplicationLanguage(language);
+                SceneManager::getInstance()->setManualFlipPage(dragging);
+                SceneManager::getInstance()->switchPage(SceneList::PageParent, TransitionList::None, false);
+                book.step(2);
+                checkScene(SceneList::PageParent, screen);
+            }
+        }
     }));
 }
 
