@@ -12,6 +12,7 @@
 #include "engine/director/InputDispatcher.h"
 #include "engine/director/ServiceFrameHooks.h"
 #include "engine/director/Surface.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/OffscreenRenderer.h"
 #include "engine/platform/FileUtils.h"
 
@@ -50,6 +51,14 @@ void BookHarness::step(int frames, float dt) {
 
 void BookHarness::advance(float seconds, float dt) {
     for (float t = 0; t < seconds; t += dt) step(1, dt);
+}
+
+vesu::Image BookHarness::drawnFrame() {
+    vesu::Image shot;
+    vesu::Director::getInstance()->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
+    step(1, 0.0f);
+    vesu::Director::getInstance()->setFrameCapture(nullptr);
+    return shot;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace vesu {
+class Image;
 class OffscreenRenderer;
 class Scene;
 }
@@ -31,6 +32,8 @@ public:
     void launch();
     void step(int frames = 1, float dt = 1.0f / 60.0f);
     void advance(float seconds, float dt = 1.0f / 60.0f);
+    // Draws one more frame (no time passes) and returns its pixels; needs draw.
+    [[nodiscard]] vesu::Image drawnFrame();
     void touchBegin(int id, float x, float y);
     void touchMove(int id, float x, float y);
     void touchEnd(int id, float x, float y);

@@ -31,14 +31,6 @@ std::vector<std::string> shelfLines(Library* shelf) {
     return lines;
 }
 
-vesu::Image frameOf(BookHarness& book) {
-    vesu::Image shot;
-    vesu::Director::getInstance()->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
-    book.step(1, 0.0f);
-    vesu::Director::getInstance()->setFrameCapture(nullptr);
-    return shot;
-}
-
 }  // namespace
 
 TEST(ShelfNotice, AnEmptyShelfWithNoCatalogueServerSaysMoreBooksAreComing) {
@@ -68,7 +60,7 @@ TEST(ShelfNotice, AnEmptyShelfWithNoCatalogueServerSaysMoreBooksAreComing) {
             EXPECT_EQ(shelfLines(shelf), c.lines);
             EXPECT_EQ(log.contains("GET VESU UPDATE"), c.server[0] != '\0') << "a shelf without a server asks none";
             if (const char* folder = std::getenv("VESU_PAGE_SHOTS")) {
-                EXPECT_TRUE(frameOf(book).saveToFile(std::string(folder) + "/shelf-" + c.name + ".png"));
+                EXPECT_TRUE(book.drawnFrame().saveToFile(std::string(folder) + "/shelf-" + c.name + ".png"));
             }
         });
     }

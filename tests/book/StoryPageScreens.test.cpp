@@ -25,14 +25,6 @@ using vesu::Point;
 
 namespace {
 
-vesu::Image frameOf(BookHarness& book) {
-    vesu::Image shot;
-    vesu::Director::getInstance()->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
-    book.step(1, 0.0f);
-    vesu::Director::getInstance()->setFrameCapture(nullptr);
-    return shot;
-}
-
 void keep(const vesu::Image& frame, const std::string& name) {
     if (const char* folder = std::getenv("VESU_PAGE_SHOTS")) {
         EXPECT_TRUE(frame.saveToFile(std::string(folder) + "/" + name + ".png"));
@@ -99,13 +91,13 @@ TEST_P(StoryPageScreens, ThePageCurlsHalfWayOverThePictureBeneathIt) {
             ASSERT_NE(page, nullptr);
             pages.finishIntro();
             book.advance(0.5f);
-            const vesu::Image flat = frameOf(book);
+            const vesu::Image flat = book.drawnFrame();
             keep(flat, std::string(row.className) + "-after-intro");
             const float w = VisibleRect::size().width;
 
             // The left edge strip rolls the previous page's picture back over this page.
             dragHeld(book, Point(10, 384), Point(w * 0.3f, 384));
-            const vesu::Image back = frameOf(book);
+            const vesu::Image back = book.drawnFrame();
             keep(back, std::string(row.className) + "-back-curl");
             EXPECT_GT(changedOnTheLeft(flat, back), back.getWidth() * back.getHeight() / 6)
                 << "the previous page covers the left of this one";
@@ -122,7 +114,7 @@ TEST_P(StoryPageScreens, ThePageCurlsHalfWayOverThePictureBeneathIt) {
                 book.touchMove(0, at.x, at.y);
                 book.step();
             }
-            const vesu::Image curled = frameOf(book);
+            const vesu::Image curled = book.drawnFrame();
             keep(curled, std::string(row.className) + "-mid-curl");
             EXPECT_GT(changedInCorner(flat, curled), 20000) << "the corner is lifted";
             EXPECT_LT(blackInCorner(curled), 500) << "a picture lies under the page";

@@ -91,14 +91,6 @@ void collect(Node* root, std::vector<Node*>& out) {
 
 bool isPanelName(const std::string& name) { return name == "textPanel" || name == "bgNarration"; }
 
-vesu::Image frameOf(BookHarness& book) {
-    vesu::Image shot;
-    vesu::Director::getInstance()->setFrameCapture([&shot](vesu::Renderer& r) { shot = r.readPixels(); });
-    book.step(1, 0.0f);
-    vesu::Director::getInstance()->setFrameCapture(nullptr);
-    return shot;
-}
-
 bool near(Color4B drawn, Color3B own) {
     const int tolerance = 3;  // the picture's texels resampled onto the surface
     return std::abs(drawn.r - own.r) <= tolerance && std::abs(drawn.g - own.g) <= tolerance &&
@@ -153,7 +145,7 @@ TEST_P(StoryTextPanel, NothingShowsThroughItAndItsTextAndLitWordReadClearly) {
 
         // The texts hidden for this frame, the whole panel inside its rim must be its own colour.
         for (vesu::Label* text : texts) text->setVisible(false);
-        const vesu::Image frame = frameOf(book);
+        const vesu::Image frame = book.drawnFrame();
         for (vesu::Label* text : texts) text->setVisible(true);
         ASSERT_FALSE(frame.isEmpty());
         const PixelBox inner = pixelBoxOf(panel, -kRimInset);
