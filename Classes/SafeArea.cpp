@@ -20,25 +20,6 @@ bool nameMatches(const char* pattern, const std::string& name) {
     return name == pattern;
 }
 
-// The node's bounding box in the root's space (its parents' transforms applied).
-Rect boxInRoot(const Node* node) {
-    const Rect box = node->getBoundingBox();
-    const Node* parent = node->getParent();
-    if (!parent) return box;
-    const Point corners[] = {parent->convertToWorldSpace(box.origin),
-                             parent->convertToWorldSpace(Point(box.getMaxX(), box.getMinY())),
-                             parent->convertToWorldSpace(Point(box.getMinX(), box.getMaxY())),
-                             parent->convertToWorldSpace(Point(box.getMaxX(), box.getMaxY()))};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 // Moves the node by `delta` of the root's space.
 void moveBy(Node* node, Point delta) {
     Node* parent = node->getParent();
@@ -66,7 +47,7 @@ float intoRange(float low, float high, float start, float end) {
 }
 
 void hold(Node* node, SafeArea::Hold how, const Rect& visible, const Size& design) {
-    const Rect box = boxInRoot(node);
+    const Rect box = node->getBoundingBoxInWorld();
     switch (how) {
         case SafeArea::Hold::Edges:
             moveBy(node, Point(towardsNearerEdge(box.getMidX(), design.width, visible.origin.x, visible.size.width),
@@ -89,7 +70,7 @@ void hold(Node* node, SafeArea::Hold how, const Rect& visible, const Size& desig
             node->setScaleX(node->getScaleX() * shrink);
             node->setScaleY(node->getScaleY() * shrink);
             // The box shrinks about the node's anchor: move what is now its middle to the wanted place.
-            const Rect shrunk = boxInRoot(node);
+            const Rect shrunk = node->getBoundingBoxInWorld();
             moveBy(node, wanted - Point(shrunk.getMidX(), shrunk.getMidY()));
             break;
         }

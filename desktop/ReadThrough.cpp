@@ -120,29 +120,10 @@ double highWaterMegabytes() {
     return peakMegabytes();
 }
 
-// The node's bounding box in the scene's space (design points).
-Rect sceneBoxOf(Node* node) {
-    Rect box = node->getBoundingBox();
-    Node* parent = node->getParent();
-    if (!parent) return box;
-    Point corners[] = {parent->convertToWorldSpace(box.origin),
-                       parent->convertToWorldSpace(Point(box.getMaxX(), box.getMinY())),
-                       parent->convertToWorldSpace(Point(box.getMinX(), box.getMaxY())),
-                       parent->convertToWorldSpace(Point(box.getMaxX(), box.getMaxY()))};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Point& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 // A member smaller than a third of the screen: a piece a touch may act on,
 // not a backdrop.
 bool isPiece(Node* member, const Size& screen) {
-    Rect box = sceneBoxOf(member);
+    Rect box = member->getBoundingBoxInWorld();
     return box.size.width * box.size.height < screen.width * screen.height / 3;
 }
 
@@ -157,7 +138,7 @@ bool isNear(const Rect& box, const Point& point) {
 bool isTouchable(Node* node, const std::set<Node*>& members, const Point& point) {
     if (!node->isVisible()) return false;
     bool acts = dynamic_cast<MenuItem*>(node) || dynamic_cast<TextField*>(node) || members.count(node);
-    if (acts && isNear(sceneBoxOf(node), point)) return true;
+    if (acts && isNear(node->getBoundingBoxInWorld(), point)) return true;
     for (Node* child : node->getChildren())
         if (isTouchable(child, members, point)) return true;
     return false;
@@ -420,7 +401,7 @@ void ReadThrough::chooseInBrowser() {
     if (!thumbnail) return fail("the page browser has no thumbnail " + std::to_string(chosen));
     // The part of the thumbnail on screen (the neighbours of the page's own one show in part).
     const Size screen = VisibleRect::size();
-    const Rect box = sceneBoxOf(thumbnail);
+    const Rect box = thumbnail->getBoundingBoxInWorld();
     const float left = std::max(0.0f, box.getMinX()), right = std::min(screen.width, box.getMaxX());
     const float bottom = std::max(0.0f, box.getMinY()), top = std::min(screen.height, box.getMaxY());
     if (right - left < 8 || top - bottom < 8)

@@ -282,6 +282,10 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
+Rect Node::getBoundingBoxInWorld() const {
+    return parent_ ? parent_->nodeToWorldTransform().apply(getBoundingBox()) : getBoundingBox();
+}
+
 // ---- actions ----
 
 Action* Node::runAction(Action* action) {

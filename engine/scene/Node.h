@@ -135,6 +135,8 @@ public:
     [[nodiscard]] Point convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle in the parent's space.
     [[nodiscard]] Rect getBoundingBox() const;
+    // That rectangle's corners taken to world space, and the box around them.
+    [[nodiscard]] Rect getBoundingBoxInWorld() const;
 
     // Actions. runAction returns the action, or null for a null action.
     Action* runAction(Action* action);

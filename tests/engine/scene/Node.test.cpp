@@ -144,6 +144,8 @@ TEST(Node, TransformsAndSpaceConversions) {
     EXPECT_FLOAT_EQ(box.origin.x, -10);
     EXPECT_FLOAT_EQ(box.origin.y, 0);
     EXPECT_FLOAT_EQ(box.size.width, 40);
+    EXPECT_EQ(child->getBoundingBoxInWorld(), Rect(80, 50, 80, 40));  // the parent's move and scale applied
+    EXPECT_EQ(parent->getBoundingBoxInWorld(), parent->getBoundingBox());
     Point world = child->convertToWorldSpace(Point(0, 0));
     EXPECT_FLOAT_EQ(world.x, 100 + 2 * (10 - 20));
     EXPECT_FLOAT_EQ(world.y, 50 + 2 * (10 - 10));
@@ -155,6 +157,11 @@ TEST(Node, TransformsAndSpaceConversions) {
     Point tip = child->convertToWorldSpaceAR(Point(10, 0));
     EXPECT_NEAR(tip.x, 100 + 2 * 10, 1e-3);
     EXPECT_NEAR(tip.y, 50 + 2 * (10 - 10), 1e-3);
+    const Rect turned = child->getBoundingBoxInWorld();  // 20 x 40 about (10, 10), then moved and scaled
+    EXPECT_NEAR(turned.origin.x, 100, 1e-3);
+    EXPECT_NEAR(turned.origin.y, 30, 1e-3);
+    EXPECT_NEAR(turned.size.width, 40, 1e-3);
+    EXPECT_NEAR(turned.size.height, 80, 1e-3);
 }
 
 TEST(Node, OpacityCascadesToChildren) {
