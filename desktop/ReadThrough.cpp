@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/Image.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextField.h"
@@ -90,34 +91,11 @@ std::string lastTimelineOf(SceneOwner& owner) {
     return page->getAnimationManager()->getLastCompletedSequenceName();
 }
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Resets the kernel's high-water mark of resident memory (VmHWM) to what is
-// resident now; false where the kernel does not allow it.
-bool resetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return bool(clear);
-}
-
-// VmHWM in megabytes, or the process's peak when it cannot be read.
-double highWaterMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // "  1234 kB"
-    return peakMegabytes();
 }
 
 // A member smaller than a third of the screen: a piece a touch may act on,
@@ -466,13 +444,14 @@ void ReadThrough::startRead() {
     readStart_ = Clock::now();
     readStartFrame_ = frames_;
     readStartCpu_ = cpuSeconds();
-    peakReset_ = resetPeakMemory();
+    peakReset_ = vesu::ProcessMemory::resetPeak();
 }
 
 void ReadThrough::finishRead() {
     ReadRecord record;
     record.peakSinceReadStart = peakReset_;
-    record.peakMegabytes = peakReset_ ? highWaterMegabytes() : peakMegabytes();
+    record.peakMegabytes =
+        peakReset_ ? vesu::ProcessMemory::peakSinceResetMegabytes() : vesu::ProcessMemory::peakMegabytes();
     record.seconds = seconds(readStart_, readStartFrame_);
     record.cpuSeconds = cpuSeconds() - readStartCpu_;
     for (const PageRecord& page : pages_) {
@@ -585,7 +564,7 @@ bool ReadThrough::report(std::FILE* out, const std::string& language) const {
     std::fprintf(out, "read-through: %s in %s, pages turned by %s: %d scenes read, %d not built yet; peak memory %.1f MB; "
                  "pictures and %s in %s\n",
                  passed ? "passed" : "FAILED", language == "id" ? "Indonesian" : language == "en" ? "English" : "the stored language", curl_ ? "curl" : "button",
-                 read, skipped, peakMegabytes(), sheetWritten ? "the contact sheets" : "NO contact sheet",
+                 read, skipped, vesu::ProcessMemory::peakMegabytes(), sheetWritten ? "the contact sheets" : "NO contact sheet",
                  pictureFolder_.c_str());
     for (size_t i = 0; i < readRecords_.size(); ++i) {
         const ReadRecord& r = readRecords_[i];

@@ -22,6 +22,7 @@
 #include "Classes/CatalogueServer.h"
 #include "Classes/SceneManager.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ProcessMemory.h"
 #include "tests/book/BookHarness.h"
 #include "tests/book/LocalCatalogueServer.h"
 
@@ -123,20 +124,6 @@ struct HugeCatalogue {
     }
 };
 
-bool resetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return bool(clear);
-}
-
-double highWaterMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0;
-}
-
 int storedCovers(const std::string& data) {
     int stored = 0;
     for (int i = 0; i < kCovers; ++i) stored += fs::exists(data + "/" + coverName(i)) ? 1 : 0;
@@ -164,7 +151,7 @@ void BM_SixHugeCoversArrive(benchmark::State& state) {
     int stored = 0;
     for (auto _ : state) {
         for (int i = 0; i < kCovers; ++i) fs::remove(data.path() + "/" + coverName(i));
-        bool peakReset = resetPeakMemory();
+        bool peakReset = vesu::ProcessMemory::resetPeak();
         const Clock::time_point start = Clock::now();
         SceneManager::getInstance()->initDLC();
         double frameLongest = 0;
@@ -178,7 +165,7 @@ void BM_SixHugeCoversArrive(benchmark::State& state) {
         book.step();
         state.SetIterationTime(millisecondsSince(start) / 1000.0);
         longest = std::max(longest, frameLongest);
-        if (peakReset) peak = std::max(peak, highWaterMegabytes());
+        if (peakReset) peak = std::max(peak, vesu::ProcessMemory::peakSinceResetMegabytes());
         stored = storedCovers(data.path());
     }
     state.counters["longest_frame_ms"] = longest;
